@@ -43,25 +43,18 @@ Decimal MakeDecimal(std::string digits, std::int64_t exponent)
 }
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
-bool IsInnerBlank(char c) { return c == ' ' || c == '\t'; }
-bool IsLeadingSpace(char c) { return IsInnerBlank(c) || c == '\r' || c == '\n'; }
+// A number pasted from several lines keeps its line breaks, which the input box shows as blanks.
+bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; }
 
 // Walks the text once, the way the number is written in it.
 class Scanner {
 public:
     explicit Scanner(std::string_view text) : text_(text) { }
 
-    void SkipLeadingSpace()
-    {
-        while (position_ < text_.size() && IsLeadingSpace(text_[position_])) {
-            ++position_;
-        }
-    }
-
-    // The next character that is not a blank or tab inside the number, or '\0' at the end.
+    // The next character that is not a blank, tab or line break, or '\0' at the end.
     char Peek()
     {
-        while (position_ < text_.size() && IsInnerBlank(text_[position_])) {
+        while (position_ < text_.size() && IsBlank(text_[position_])) {
             ++position_;
         }
         return position_ < text_.size() ? text_[position_] : '\0';
@@ -134,7 +127,6 @@ std::int64_t ScanExponent(Scanner& scanner)
 ScannedNumber Scan(std::string_view text)
 {
     Scanner scanner(text);
-    scanner.SkipLeadingSpace();
     ScannedNumber number;
     number.negative = scanner.TakeSign();
     std::string allDigits;

@@ -12,8 +12,8 @@ struct NumberReading {
     bool Exact = true;
 };
 
-// Reads the number at the start of text, leniently: leading white space is skipped, blanks
-// and tabs inside the number too, and whatever follows the number is ignored. A sign, digits
+// Reads the number at the start of text, leniently: blanks, tabs and line breaks are skipped,
+// before the number and inside it, and whatever follows the number is ignored. A sign, digits
 // with at most one period as the decimal point, and an exponent (e or E, an optional sign and
 // digits) make the number. Runs in time linear in the length of text.
 NumberReading ReadNumber(std::string_view text);

@@ -35,7 +35,8 @@ INSTANTIATE_TEST_SUITE_P(Lenient, ReadNumberTest,
         Case{"7,5", 7.0, true}, Case{" \t\r\n42", 42.0, true}, Case{"1 000 000", 1e6, true},
         Case{"- 12", -12.0, true}, Case{"+5", 5.0, true}, Case{".5", 0.5, true}, Case{"5.", 5.0, true},
         Case{"1.2.3", 1.2, false}, Case{"12abc", 12.0, true}, Case{"600\xC3\xA4", 600.0, true},
-        Case{"4\n2", 4.0, true}));
+        Case{"6\n00", 600.0, true}, Case{"6\r\n00", 600.0, true}, Case{"6\r00", 600.0, true},
+        Case{"-\n1\n2", -12.0, true}));
 
 INSTANTIATE_TEST_SUITE_P(Exponent, ReadNumberTest,
     testing::Values(Case{"1e3", 1000.0, true}, Case{"1E+3", 1000.0, true}, Case{"25e-1", 2.5, true},
