@@ -1,0 +1,82 @@
+# Sourced by the scripts that test on another Debian: a fresh minbase Debian of any suite in a
+# chroot, and a way to run a command in it with /proc, /sys and /dev bound. Every mount is undone
+# when the command ends, however it ends. Root only.
+
+# Base systems are kept as tarballs here between runs on one machine, and thrown away after a week.
+CHROOT_CACHE=${TEILERWERK_CHROOT_CACHE:-/var/cache/teilerwerk}
+CHROOT_CACHE_DAYS=7
+
+# The Debian mirror this machine's apt sources name.
+debian_mirror() {
+    local mirror
+    mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' 'Created-By: Packages' | head -n 1)
+    if [[ -z $mirror ]]; then
+        apt-get update -q >&2
+        mirror=$(apt-get indextargets --format '$(REPO_URI)' 'Label: Debian' 'Created-By: Packages' | head -n 1)
+    fi
+    echo "${mirror:-http://deb.debian.org/debian/}"
+}
+
+# Makes DIR a fresh minbase Debian SUITE with git, from the cached base tarball where there is one.
+# Usage: make_chroot SUITE DIR
+make_chroot() {
+    local suite=$1 dir=$2
+    local tarball="$CHROOT_CACHE/$suite-$(dpkg --print-architecture).tar.gz"
+    mkdir -p "$CHROOT_CACHE"
+    find "$CHROOT_CACHE" -maxdepth 1 -name '*.tar.gz' -mtime +"$CHROOT_CACHE_DAYS" -delete
+    if [[ ! -f $tarball ]]; then
+        local staging
+        staging=$(mktemp -d "$CHROOT_CACHE/$suite.XXXXXX")
+        echo "Bootstrapping Debian $suite into the cache"
+        debootstrap --variant=minbase --include=git,ca-certificates "$suite" "$staging" "$(debian_mirror)" \
+            >"$staging.log" 2>&1 || { tail -n 30 "$staging.log" >&2; rm -rf "$staging"; return 1; }
+        tar -C "$staging" -czf "$tarball.part" . && mv "$tarball.part" "$tarball"
+        rm -rf "$staging" "$staging.log"
+    fi
+    remove_chroot "$dir"
+    mkdir -p "$dir"
+    tar -C "$dir" -xzf "$tarball"
+    # Packages install as on a machine that runs no services.
+    printf '#!/bin/sh\nexit 101\n' >"$dir/usr/sbin/policy-rc.d"
+    chmod 755 "$dir/usr/sbin/policy-rc.d"
+    cp /etc/resolv.conf "$dir/etc/resolv.conf"
+}
+
+# Removes a chroot made by make_chroot, after undoing whatever is still mounted in it.
+remove_chroot() {
+    local dir=$1
+    [[ -d $dir ]] || return 0
+    undo_chroot_mounts "$dir"
+    rm -rf --one-file-system -- "$dir"
+}
+
+# Runs COMMAND as root in the chroot DIR, with a clean environment, and undoes the mounts after.
+# Usage: run_in_chroot DIR COMMAND...
+run_in_chroot() {
+    local dir=$1
+    shift
+    (
+        trap 'undo_chroot_mounts "$dir"' EXIT
+        trap 'exit 143' TERM INT HUP
+        local mountpoint
+        for mountpoint in /proc /sys /dev /dev/pts /dev/shm; do
+            mount --bind "$mountpoint" "$dir$mountpoint"
+        done
+        chroot "$dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
+            PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
+    )
+}
+
+# Ends what still runs inside DIR, then unmounts everything below it, innermost first.
+undo_chroot_mounts() {
+    local dir
+    dir=$(realpath -- "$1")
+    local process
+    for process in /proc/[0-9]*; do
+        [[ $(readlink "$process/root" 2>/dev/null) == "$dir" ]] && kill -KILL "${process#/proc/}" 2>/dev/null
+    done
+    local mountpoint
+    findmnt -rn -o TARGET | grep -E "^$dir/" | sort -r | while read -r mountpoint; do
+        umount "$mountpoint" 2>/dev/null || umount --lazy "$mountpoint"
+    done
+}
