@@ -1,17 +1,27 @@
 # Debian packages the scripts need, and a helper that installs the missing ones.
 
-# To build and start the program: the compiler, Highway for the vectorised search, Qt with its
-# Wayland plugin and German texts, and the two faces the window names.
-BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libhwy-dev
+# To build and start the program: the compiler, dpkg-buildflags for the release build's flags,
+# Highway for the vectorised search, Qt with its Wayland plugin and German texts, and the two faces
+# the window names.
+BUILD_PACKAGES=(cmake ninja-build g++ dpkg-dev libgtest-dev libbenchmark-dev libhwy-dev
     qt6-base-dev qt6-wayland qt6-translations-l10n fonts-freefont-ttf fonts-liberation2)
+# The runtime with libFuzzer and the sanitizers for the clang behind clang++: the one for the
+# installed clang, or else Debian's default one, which comes with the clang apt installs.
+clang_runtime_package() {
+    local clang_major
+    clang_major=$(dpkg-query -W -f='${Status} ${Depends}' clang 2>/dev/null \
+        | sed -n 's/^install ok installed clang-\([0-9]\+\).*/\1/p')
+    echo "libclang-rt${clang_major:+-$clang_major}-dev"
+}
+
 # To run every test: coreutils factor as the oracle, clang with libFuzzer, clang-format, an older
-# CPU model under qemu, DejaVu as the only faces of a machine without the window's own, a real X
-# display and a headless Wayland compositor with the accessibility bus for the end-to-end tests,
-# and the tools that build and check the package, its manual pages and its builds from the tracked
-# files at the last commit's time.
-TEST_PACKAGES=(coreutils clang libclang-rt-14-dev clang-format qemu-user
-    fonts-dejavu-core xvfb xauth xdotool weston dbus at-spi2-core python3-pyatspi imagemagick
-    desktop-file-utils appstream dpkg-dev file lintian devscripts man-db xz-utils git)
+# CPU model under qemu, DejaVu as the only faces of a machine without the window's own and
+# fontconfig's tools to find them, a real X display and a headless Wayland compositor with the
+# accessibility bus for the end-to-end tests, and the tools that build and check the package, its
+# manual pages and its builds from the tracked files at the last commit's time.
+TEST_PACKAGES=(coreutils clang "$(clang_runtime_package)" clang-format qemu-user
+    fonts-dejavu-core fontconfig xvfb xauth xdotool weston dbus at-spi2-core python3-pyatspi
+    imagemagick desktop-file-utils appstream file lintian devscripts man-db xz-utils git)
 
 # Installs the named packages that are not installed yet: with apt-get as root, otherwise it
 # names them and stops.
