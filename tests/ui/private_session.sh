@@ -109,5 +109,5 @@ require_silent_program() {
         echo "$printed" >&2
         exit 1
     fi
-    echo "PASS: the program printed nothing"
+    echo "PASS: the program printed no warning"
 }
