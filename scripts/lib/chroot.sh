@@ -80,7 +80,7 @@ undo_chroot_mounts() {
         [[ $(readlink "$process/root" 2>/dev/null) == "$dir" ]] && kill -KILL "${process#/proc/}" 2>/dev/null
     done
     local mountpoint
-    findmnt -rn -o TARGET | grep -E "^$dir/" | sort -r | while read -r mountpoint; do
+    findmnt -rn -o TARGET | awk -v prefix="$dir/" 'index($0, prefix) == 1' | sort -r | while read -r mountpoint; do
         umount "$mountpoint" 2>/dev/null || umount --lazy "$mountpoint"
     done
 }
