@@ -4,14 +4,13 @@
 #include "ui/accessible_roles.h"
 #include "ui/caption_fit.h"
 #include "ui/click_label.h"
-#include "ui/icons/teilerwerk.xpm"
+#include "ui/icons/window_icon.h"
 #include "ui/twips.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 
 #include <limits>
@@ -86,7 +85,7 @@ Teilerwerk::Teilerwerk(QWidget* parent) : QWidget(parent)
     InstallAccessibleRoles();
     setObjectName(QStringLiteral("Teilerwerk"));
     setWindowTitle(QStringLiteral("Teilerwerk"));
-    setWindowIcon(QIcon(QPixmap(teilerwerk_xpm)));
+    setWindowIcon(WindowIcon());
     Colour(this, WindowGreen);
     resize(PixelsFromTwips(ClientTwips, *this).size());
 
