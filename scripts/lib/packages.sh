@@ -12,6 +12,8 @@ BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libhwy-dev
 TEST_PACKAGES=(coreutils clang libclang-rt-14-dev clang-format qemu-user
     fonts-dejavu-core xvfb xauth xdotool weston dbus at-spi2-core python3-pyatspi imagemagick
     desktop-file-utils appstream dpkg-dev file lintian devscripts man-db xz-utils git)
+# To render the icon's PNGs from its SVG, at build time and in the package test.
+BUILD_PACKAGES+=(librsvg2-bin)
 
 # Installs the named packages that are not installed yet: with apt-get as root, otherwise it
 # names them and stops.
