@@ -4,7 +4,7 @@
 #include "ui/accessible_roles.h"
 #include "ui/announcer.h"
 #include "ui/click_label.h"
-#include "ui/icons/teilerwerk.xpm"
+#include "ui/icons/window_icon.h"
 #include "ui/text_fit.h"
 #include "ui/twips.h"
 
@@ -12,7 +12,6 @@
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 
 #include <limits>
@@ -87,7 +86,7 @@ Teilerwerk::Teilerwerk(QWidget* parent) : QWidget(parent), sans_(Face(SansFaces,
     InstallAccessibleRoles();
     setObjectName(QStringLiteral("Teilerwerk"));
     setWindowTitle(QStringLiteral("Teilerwerk"));
-    setWindowIcon(QIcon(QPixmap(teilerwerk_xpm)));
+    setWindowIcon(WindowIcon());
     Colour(this, WindowGreen);
     resize(PixelsFromTwips(ClientTwips, *this).size());
 

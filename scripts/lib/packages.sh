@@ -1,9 +1,10 @@
 # Debian packages the scripts need, and a helper that installs the missing ones.
 
 # To build and start the program: the compiler, Highway for the vectorised search, Qt with its
-# Wayland plugin and German texts, and the two faces the window names.
+# Wayland plugin and German texts, the two faces the window names, and rsvg-convert, which renders
+# the icon's PNGs from its SVG.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libhwy-dev
-    qt6-base-dev qt6-wayland qt6-translations-l10n fonts-freefont-ttf fonts-liberation2)
+    qt6-base-dev qt6-wayland qt6-translations-l10n fonts-freefont-ttf fonts-liberation2 librsvg2-bin)
 # To run every test: coreutils factor as the oracle, clang with libFuzzer, clang-format, an older
 # CPU model under qemu, DejaVu as the only faces of a machine without the window's own, a real X
 # display with a window manager and a headless Wayland compositor with the accessibility bus for the

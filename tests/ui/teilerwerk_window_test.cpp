@@ -1,6 +1,8 @@
 #include "ui/teilerwerk_window.h"
 
+#include "tests/ui/contrast.h"
 #include "tests/ui/shown_whole.h"
+#include "ui/icons/teilerwerk.xpm"
 #include "ui/twips.h"
 
 #include <QAccessible>
@@ -20,29 +22,12 @@
 #include <QTextBlock>
 #include <QTextLayout>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 
 using teilerwerk::Teilerwerk;
 
 namespace {
-
-// WCAG 2 relative luminance of an sRGB colour.
-double Luminance(QRgb rgb)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-double Contrast(QRgb a, QRgb b)
-{
-    const double first = Luminance(a);
-    const double second = Luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 // The contrast of the text in an area of a grab: the commonest colour is the background, and the
 // pixel that stands out most from it is the ink at the heart of a glyph.
@@ -238,7 +223,13 @@ void TeilerwerkWindowTest::windowLooksAsDescribed()
     QCOMPARE(window_->windowTitle(), QStringLiteral("Teilerwerk"));
     QCOMPARE(window_->palette().color(QPalette::Window), QColor(0, 255, 0));
     QVERIFY(window_->autoFillBackground());
-    QCOMPARE(window_->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    // The 16-colour image itself at 32 px, and the desktop's icon at the other sizes it comes in.
+    const QIcon icon = window_->windowIcon();
+    QCOMPARE(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(teilerwerk_xpm).convertToFormat(QImage::Format_ARGB32));
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     QCOMPARE(Find<QLabel>("Label1")->text(), QStringLiteral("Ganzzahl  maximal ca. 10 Stellen eingeben:"));
     QCOMPARE(Find<QLabel>("Label2")->text(), QStringLiteral("berechnen"));
     QVERIFY(Find<QLabel>("Label3")->wordWrap());
