@@ -1,30 +1,20 @@
 # The flags Debian builds its packages with on this machine, asked of dpkg-buildflags with every
-# hardening feature on (DEB_BUILD_MAINT_OPTIONS=hardening=+all) for the architecture the program is
-# built for: a position-independent program with the stack protector, checked buffer functions and
-# read-only relocations bound at start, and what that release adds on that architecture (stack
-# clash and control-flow protection on Debian 13's amd64, say). No build path is left in it.
+# hardening feature on (DEB_BUILD_MAINT_OPTIONS=hardening=+all): a position-independent program with
+# the stack protector, checked buffer functions and read-only relocations bound at start, and what
+# the release adds on the architecture (stack clash and control-flow protection on Debian 13's
+# amd64, say). No build path is left in it. dpkg-buildflags gives the flags of the architecture
+# named in DEB_HOST_ARCH, where a cross build sets it, and of this machine's otherwise.
 include(CheckPIESupported)
 check_pie_supported()
 set(CMAKE_POSITION_INDEPENDENT_CODE ON)
 
 find_program(DPKG_BUILDFLAGS dpkg-buildflags REQUIRED)
-find_program(DPKG_ARCHITECTURE dpkg-architecture REQUIRED)
-
-# The compiler's multiarch folder names the architecture, so that a cross build gets its target's
-# flags; DEBIAN_HOST_ARCH (amd64, arm64, armhf, i386, ...) may also be set by hand.
-if(NOT DEBIAN_HOST_ARCH)
-    execute_process(
-        COMMAND ${DPKG_ARCHITECTURE} --host-type ${CMAKE_LIBRARY_ARCHITECTURE} --query DEB_HOST_ARCH
-        OUTPUT_VARIABLE detected_arch OUTPUT_STRIP_TRAILING_WHITESPACE
-        COMMAND_ERROR_IS_FATAL ANY)
-    set(DEBIAN_HOST_ARCH ${detected_arch} CACHE STRING "Debian architecture the program is built for")
-endif()
 
 # Run in the source tree, so that the build path dpkg-buildflags maps away is that tree.
 function(debian_build_flags variable out_var)
     execute_process(
-        COMMAND ${CMAKE_COMMAND} -E env DEB_HOST_ARCH=${DEBIAN_HOST_ARCH}
-                DEB_BUILD_MAINT_OPTIONS=hardening=+all ${DPKG_BUILDFLAGS} --get ${variable}
+        COMMAND ${CMAKE_COMMAND} -E env DEB_BUILD_MAINT_OPTIONS=hardening=+all
+                ${DPKG_BUILDFLAGS} --get ${variable}
         WORKING_DIRECTORY ${PROJECT_SOURCE_DIR}
         OUTPUT_VARIABLE flags OUTPUT_STRIP_TRAILING_WHITESPACE
         COMMAND_ERROR_IS_FATAL ANY)
@@ -38,7 +28,7 @@ debian_build_flags(CPPFLAGS preprocessor_flags)
 debian_build_flags(CXXFLAGS compiler_flags)
 debian_build_flags(LDFLAGS linker_flags)
 string(REPLACE ";" " " shown_flags "${preprocessor_flags};${compiler_flags};${linker_flags}")
-message(STATUS "Debian's build flags for ${DEBIAN_HOST_ARCH}: ${shown_flags}")
+message(STATUS "Debian's build flags: ${shown_flags}")
 
 add_compile_options(${preprocessor_flags} ${compiler_flags}
     # dpkg-buildflags drops its own mapping for a path it cannot quote, such as one with blanks.
