@@ -93,12 +93,12 @@ downloaded_packages_cache() {
 }
 
 # Puts the packages earlier runs downloaded for the release in chroot DIR where its apt finds them,
-# and drops those that no chroot took for a week (each link made to a file renews its ctime).
+# and drops those that no apt has read for a week, such as the versions a newer one replaced.
 bring_downloaded_packages() {
     local dir=$1 cache
     cache=$(downloaded_packages_cache "$dir")
     mkdir -p "$cache"
-    find "$cache" -maxdepth 1 -name '*.deb' -ctime +"$CHROOT_CACHE_DAYS" -delete
+    find "$cache" -maxdepth 1 -name '*.deb' -atime +"$CHROOT_CACHE_DAYS" -delete
     link_packages "$cache" "$dir/var/cache/apt/archives"
 }
 
