@@ -20,14 +20,16 @@ void CentreOnScreen(QWidget& window)
         QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, window.size(), screen->availableGeometry()));
 }
 
-}  // namespace
-
-bool InstallGermanQtTexts(QTranslator& translator)
+// Puts Qt's own texts, such as the text boxes' menus, into German, the language of the window.
+void InstallGermanQtTexts(QTranslator& translator)
 {
-    return translator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
-               QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))
-        && QCoreApplication::installTranslator(&translator);
+    if (translator.load(QLocale(QLocale::German, QLocale::Germany), QStringLiteral("qtbase"),
+            QStringLiteral("_"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+        QCoreApplication::installTranslator(&translator);
+    }
 }
+
+}  // namespace
 
 int RunProgram(int argc, char* argv[], const ProgramDescription& program)
 {

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QTranslator>
 #include <QWidget>
 
 #include <functional>
@@ -15,10 +14,6 @@ struct ProgramDescription {
     // Makes the program's one window; called once the application exists.
     std::function<std::unique_ptr<QWidget>()> makeWindow;
 };
-
-// Puts Qt's own texts, such as the text boxes' menus, into German, the language of the window.
-// Returns false if Qt's German translation is not installed.
-bool InstallGermanQtTexts(QTranslator& translator);
 
 // Runs the program: the application with Qt's own texts in German, the window shown centred
 // on the screen (where the platform lets a program place its windows) with its icon as the

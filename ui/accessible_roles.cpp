@@ -1,5 +1,6 @@
 #include "ui/accessible_roles.h"
 
+#include "ui/announcer.h"
 #include "ui/click_label.h"
 #include "ui/teilerwerk_window.h"
 
@@ -11,6 +12,7 @@ namespace teilerwerk {
 namespace {
 
 // A label that calculates when clicked is, to a screen reader, a button: pressing it runs the click.
+// The press comes first, so that a screen reader's default action presses it.
 class AccessibleClickLabel : public QAccessibleWidget {
 public:
     explicit AccessibleClickLabel(ClickLabel* label) : QAccessibleWidget(label, QAccessible::Button) { }
@@ -23,7 +25,10 @@ public:
         return QAccessibleWidget::text(kind);
     }
 
-    QStringList actionNames() const override { return QAccessibleWidget::actionNames() << pressAction(); }
+    QStringList actionNames() const override
+    {
+        return QStringList{pressAction()} + QAccessibleWidget::actionNames();
+    }
 
     void doAction(const QString& action) override
     {
@@ -46,6 +51,9 @@ QAccessibleInterface* AccessibleRoleFor(const QString& className, QObject* objec
     // A plain top-level QWidget would be announced as a mere filler.
     if (className == QLatin1String(Teilerwerk::staticMetaObject.className())) {
         return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Window);
+    }
+    if (className == QLatin1String(Announcer::staticMetaObject.className())) {
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::Notification);
     }
     return nullptr;
 }

@@ -1,10 +1,25 @@
 #include "ui/click_label.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
 
 namespace teilerwerk {
+namespace {
 
-ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent) { }
+bool IsPressKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
+
+// The focus frame: in the caption's colour, inset from the edge, wide enough to be seen on any
+// background colour that the caption itself can be read on.
+constexpr int FocusFrameWidth = 2;
+constexpr int FocusFrameInset = 2;
+
+}  // namespace
+
+ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
+{
+    setFocusPolicy(Qt::TabFocus);
+}
 
 void ClickLabel::click() { emit clicked(); }
 
@@ -30,6 +45,33 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     if (wasPressed && rect().contains(event->position().toPoint())) {
         click();
     }
+}
+
+void ClickLabel::keyPressEvent(QKeyEvent* event)
+{
+    if (!IsPressKey(event->key())) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    // A key held down presses once, as it clicks a button once.
+    if (!event->isAutoRepeat()) {
+        click();
+    }
+}
+
+void ClickLabel::paintEvent(QPaintEvent* event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus()) {
+        return;
+    }
+    QPainter painter(this);
+    const QPen pen(
+        palette().color(foregroundRole()), FocusFrameWidth, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin);
+    painter.setPen(pen);
+    const qreal edge = FocusFrameInset + FocusFrameWidth / 2.0;
+    painter.drawRect(QRectF(rect()).adjusted(edge, edge, -edge, -edge));
 }
 
 }  // namespace teilerwerk

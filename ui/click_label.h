@@ -4,8 +4,9 @@
 
 namespace teilerwerk {
 
-// A label that reports a click the way a button counts one: the left button pressed and
-// released inside it.
+// A label that works like a button: a click counts as a button counts one, the left button pressed
+// and released inside it, and from the keyboard it is reached by Tab and pressed by Space or Enter.
+// A click with the mouse leaves the keyboard focus where it was.
 class ClickLabel : public QLabel {
     Q_OBJECT
 
@@ -21,6 +22,8 @@ signals:
 protected:
     void mousePressEvent(QMouseEvent* event) override;
     void mouseReleaseEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     bool pressed_ = false;

@@ -2,16 +2,16 @@
 
 #include "calc/calculate.h"
 #include "ui/accessible_roles.h"
-#include "ui/caption_fit.h"
+#include "ui/announcer.h"
 #include "ui/click_label.h"
-#include "ui/icons/teilerwerk.xpm"
+#include "ui/icons/window_icon.h"
+#include "ui/text_fit.h"
 #include "ui/twips.h"
 
 #include <QFont>
 #include <QIcon>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPixmap>
 #include <QPlainTextEdit>
 
 #include <limits>
@@ -81,26 +81,25 @@ void Colour(QWidget* widget, const QColor& background, const QColor& text = QCol
 
 }  // namespace
 
-Teilerwerk::Teilerwerk(QWidget* parent) : QWidget(parent)
+Teilerwerk::Teilerwerk(QWidget* parent) : QWidget(parent), sans_(Face(SansFaces, QFont::SansSerif))
 {
     InstallAccessibleRoles();
     setObjectName(QStringLiteral("Teilerwerk"));
     setWindowTitle(QStringLiteral("Teilerwerk"));
-    setWindowIcon(QIcon(QPixmap(teilerwerk_xpm)));
+    setWindowIcon(WindowIcon());
     Colour(this, WindowGreen);
     resize(PixelsFromTwips(ClientTwips, *this).size());
 
-    const QFont sans = Face(SansFaces, QFont::SansSerif);
     const QFont serif = Face(SerifFaces, QFont::Serif);
 
     // The labels come first so that the text boxes, created later, lie in front where they overlap.
-    Label1 = Place(new QLabel(Prompt, this), "Label1", Label1Twips, sans);
+    Label1 = Place(new QLabel(Prompt, this), "Label1", Label1Twips, sans_);
     Label1->setFrameStyle(QFrame::Box | QFrame::Plain);
     Label1->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     Colour(Label1, LightGreen, LabelText);
     FitCaption(*Label1);
 
-    Label2 = Place(new ClickLabel(QStringLiteral("berechnen"), this), "Label2", Label2Twips, sans);
+    Label2 = Place(new ClickLabel(QStringLiteral("berechnen"), this), "Label2", Label2Twips, sans_);
     Label2->setAlignment(Qt::AlignCenter);
     Colour(Label2, Red, LabelText);
     FitCaption(*Label2);
@@ -111,19 +110,22 @@ Teilerwerk::Teilerwerk(QWidget* parent) : QWidget(parent)
     Colour(Label3, WindowGreen, LabelText);
     FitCaption(*Label3);
 
-    Text1 = Place(new QLineEdit(this), "Text1", Text1Twips, sans);
+    Text1 = Place(new QLineEdit(this), "Text1", Text1Twips, sans_);
     Text1->setMaxLength(std::numeric_limits<int>::max());
     Label1->setBuddy(Text1);
 
     // Qt keeps the CR LF as one line break.
-    Text2 = Place(new QPlainTextEdit(QStringLiteral("Ergebnis\r\n"), this), "Text2", Text2Twips, sans);
+    Text2 = Place(new QPlainTextEdit(QStringLiteral("Ergebnis\r\n"), this), "Text2", Text2Twips, sans_);
     Text2->setAccessibleName(QStringLiteral("Ergebnis"));
     Text2->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text2->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     Text2->setWordWrapMode(QTextOption::WordWrap);
     Text2->setTabChangesFocus(true);
 
-    setTabOrder(Text1, Text2);
+    announcer_ = new Announcer(this);
+
+    setTabOrder(Text1, Label2);
+    setTabOrder(Label2, Text2);
     Text1->setFocus();
 
     connect(Label2, &ClickLabel::clicked, this, &Teilerwerk::ShowResult);
@@ -132,8 +134,12 @@ Teilerwerk::Teilerwerk(QWidget* parent) : QWidget(parent)
 void Teilerwerk::ShowResult()
 {
     const QByteArray input = Text1->text().toUtf8();
-    const std::string result = Calculate(store_, std::string_view(input.constData(), input.size()));
-    Text2->setPlainText(QString::fromStdString(result));
+    const QString result
+        = QString::fromStdString(Calculate(store_, std::string_view(input.constData(), input.size())));
+    Text2->setPlainText(result);
+    // A long answer is set smaller rather than wrapped out of sight; a short one is back at full size.
+    FitText(*Text2, sans_);
+    announcer_->Announce(result);
 }
 
 }  // namespace teilerwerk

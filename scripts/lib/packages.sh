@@ -1,17 +1,18 @@
 # Debian packages the scripts need, and a helper that installs the missing ones.
 
 # To build and start the program: the compiler, Highway for the vectorised search, Qt with its
-# Wayland plugin and German texts, and the two faces the window names.
+# Wayland plugin and German texts, the two faces the window names, and rsvg-convert, which renders
+# the icon's PNGs from its SVG.
 BUILD_PACKAGES=(cmake ninja-build g++ libgtest-dev libbenchmark-dev libhwy-dev
-    qt6-base-dev qt6-wayland qt6-translations-l10n fonts-freefont-ttf fonts-liberation2)
+    qt6-base-dev qt6-wayland qt6-translations-l10n fonts-freefont-ttf fonts-liberation2 librsvg2-bin)
 # To run every test: coreutils factor as the oracle, clang with libFuzzer, clang-format, an older
 # CPU model under qemu, DejaVu as the only faces of a machine without the window's own, a real X
-# display and a headless Wayland compositor with the accessibility bus for the end-to-end tests,
-# and the tools that build and check the package, its manual pages and its builds from the tracked
-# files at the last commit's time.
+# display with a window manager and a headless Wayland compositor with the accessibility bus for the
+# end-to-end tests, the Orca screen reader, and the tools that build and check the package, its
+# manual pages and its builds from the tracked files at the last commit's time.
 TEST_PACKAGES=(coreutils clang libclang-rt-14-dev clang-format qemu-user
-    fonts-dejavu-core xvfb xauth xdotool weston dbus at-spi2-core python3-pyatspi imagemagick
-    desktop-file-utils appstream dpkg-dev file lintian devscripts man-db xz-utils git)
+    fonts-dejavu-core xvfb xauth xdotool openbox x11-utils weston dbus at-spi2-core python3-pyatspi orca
+    imagemagick desktop-file-utils appstream dpkg-dev file lintian devscripts man-db xz-utils git)
 
 # Installs the named packages that are not installed yet: with apt-get as root, otherwise it
 # names them and stops.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Checks what the Debian package holds and depends on, that every member carries the last
-# commit's time, and runs its program, unpacked, through the end-to-end tests on X and Wayland
-# where they are given.
+# commit's time, that its icons have their sizes and its SVG renders, and runs its program,
+# unpacked, through the end-to-end tests on X and Wayland where they are given.
 # Usage: package_test.sh BUILD_DIR SOURCE_DIR APP_ID ARCHITECTURE [END_TO_END_TEST WAYLAND_END_TO_END_TEST]
 set -euo pipefail
 build_dir=$1
@@ -20,16 +20,20 @@ package=$(echo teilerwerk_*_"$architecture".deb)
     || fail "the package is labelled $(dpkg-deb -f "$package" Architecture), not $architecture"
 
 contents=$(dpkg-deb -c "$package" | awk '{print $NF}')
+icon_sizes=(16 24 32 48 64 128 256)
 for file in ./usr/bin/teilerwerk \
             "./usr/share/applications/$app_id.desktop" \
             "./usr/share/metainfo/$app_id.metainfo.xml" \
-            "./usr/share/icons/hicolor/32x32/apps/$app_id.png" \
-            "./usr/share/icons/hicolor/64x64/apps/$app_id.png" \
+            "./usr/share/icons/hicolor/scalable/apps/$app_id.svg" \
             ./usr/share/doc/teilerwerk/copyright \
             ./usr/share/doc/teilerwerk/changelog.gz \
             ./usr/share/man/man1/teilerwerk.1.gz \
             ./usr/share/man/de/man1/teilerwerk.1.gz; do
     grep -qxF "$file" <<<"$contents" || fail "the package lacks $file"
+done
+for size in "${icon_sizes[@]}"; do
+    icon="./usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    grep -qxF "$icon" <<<"$contents" || fail "the package lacks $icon"
 done
 
 depends=$(dpkg-deb -f "$package" Depends)
@@ -53,12 +57,26 @@ other_times=$(find "$members" -mindepth 1 ! -path "$members/control" ! -path "$m
     | awk -v time="$commit_time" '$1 != time')
 [ -z "$other_times" ] || fail "members with another time than the last commit's ($commit_time): $other_times"
 
-summary="$package holds the program, its desktop files, manual pages and dependencies, all at the commit's time"
+dpkg-deb -x "$package" "$unpacked"
+
+# Each PNG has the size its folder names, and the SVG renders, as a desktop's librsvg draws it.
+for size in "${icon_sizes[@]}"; do
+    icon="$unpacked/usr/share/icons/hicolor/${size}x${size}/apps/$app_id.png"
+    file -b "$icon" | grep -q "^PNG image data, $size x $size," \
+        || fail "the ${size}x${size} icon is $(file -b "$icon")"
+done
+rendered="$members/rendered.png"
+rsvg-convert --width 256 --height 256 --output "$rendered" \
+    "$unpacked/usr/share/icons/hicolor/scalable/apps/$app_id.svg" || fail "rsvg-convert cannot render the SVG icon"
+covered=$(convert "$rendered" -alpha extract -format '%[fx:mean]' info:)
+awk -v covered="$covered" 'BEGIN { exit !(covered > 0.1) }' \
+    || fail "the SVG icon renders nearly empty: $covered of it is covered"
+
+summary="$package holds the program, its desktop files, icons, manual pages and dependencies, all at the commit's time"
 if [ -z "$end_to_end_test" ]; then
     echo "PASS: $summary"
     exit 0
 fi
-dpkg-deb -x "$package" "$unpacked"
 bash "$end_to_end_test" "$unpacked/usr/bin/teilerwerk" "$build_dir/package-screenshot.png"
 bash "$wayland_end_to_end_test" "$unpacked/usr/bin/teilerwerk"
 echo "PASS: $summary, and its program runs on X and on Wayland"

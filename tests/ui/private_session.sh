@@ -78,6 +78,78 @@ start_logged() {
     pids+=("$last_pid")
 }
 
+# An X display of its own: Xvfb picks a free display itself and writes its number once it accepts
+# clients. Sets DISPLAY, and has Qt use X.
+start_x_display() {
+    local display_number
+    mkfifo "$work/display"
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    pids+=("$!")
+    if ! read -r -t 10 display_number <"$work/display"; then
+        echo "FAIL: Xvfb did not start" >&2
+        exit 1
+    fi
+    export DISPLAY=":$display_number"
+    export QT_QPA_PLATFORM=xcb
+    unset WAYLAND_DISPLAY
+}
+
+# Openbox as the window manager, up before the program starts, so that it manages the program's
+# window from the first, as a desktop does.
+start_window_manager() {
+    local deadline=$(( SECONDS + 10 ))
+    start_logged openbox openbox
+    until xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; do
+        if (( SECONDS >= deadline )); then
+            echo "FAIL: openbox did not come up within 10 s" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Has the window manager make $window the active window, holding the keyboard focus.
+activate_window() {
+    local deadline=$(( SECONDS + 10 ))
+    until timeout 5 xdotool windowactivate --sync "$window" 2>/dev/null \
+            && [[ $(xdotool getwindowfocus 2>/dev/null) == "$window" ]]; do
+        if (( SECONDS >= deadline )); then
+            echo "FAIL: the window manager did not give the window the focus within 10 s" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
+# Sets $window to the X window titled Teilerwerk of the program with the given pid, once it shows.
+# Polled rather than xdotool search --sync, so that a program that dies is noticed at once.
+wait_for_window() {
+    local program_pid=$1 deadline=$(( SECONDS + 30 ))
+    window=
+    while (( SECONDS < deadline )); do
+        if ! kill -0 "$program_pid" 2>/dev/null; then
+            echo "FAIL: the program exited before showing its window" >&2
+            exit 1
+        fi
+        window=$(timeout 5 xdotool search --onlyvisible --name '^Teilerwerk$' 2>/dev/null | head -n 1) \
+            || true
+        [[ -n $window ]] && return 0
+        sleep 0.1
+    done
+    echo "FAIL: no window titled Teilerwerk within 30 s" >&2
+    exit 1
+}
+
+# Waits up to 10 s for the control named EXPECTED, as "NAME (ROLE)", to hold the keyboard focus, as
+# a screen reader sees it; sets $focus to what held it last.
+wait_for_focus() {
+    local expected=$1 deadline=$(( SECONDS + 10 ))
+    while focus=$(timeout 15 "$python" "$here/focused_control.py" 2>&1) || true
+        [[ $focus != "$expected" ]] && (( SECONDS < deadline )); do
+        sleep 0.1
+    done
+}
+
 # Qt connects to the accessibility bus only if org.a11y.Bus is already on the session bus when it
 # starts (it does not activate it), so the launcher goes first and we wait for its name.
 start_accessibility_bus() {

@@ -1,9 +1,13 @@
 #include "ui/teilerwerk_window.h"
 
-#include "tests/ui/caption_check.h"
+#include "tests/ui/contrast.h"
+#include "tests/ui/shown_whole.h"
+#include "ui/icons/teilerwerk.xpm"
+#include "ui/twips.h"
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QHash>
@@ -12,32 +16,18 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyle>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
 
-#include <cmath>
+#include <algorithm>
 #include <memory>
 
 using teilerwerk::Teilerwerk;
 
 namespace {
-
-// WCAG 2 relative luminance of an sRGB colour.
-double Luminance(QRgb rgb)
-{
-    const auto linear = [](int channel) {
-        const double c = channel / 255.0;
-        return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4);
-    };
-    return 0.2126 * linear(qRed(rgb)) + 0.7152 * linear(qGreen(rgb)) + 0.0722 * linear(qBlue(rgb));
-}
-
-double Contrast(QRgb a, QRgb b)
-{
-    const double first = Luminance(a);
-    const double second = Luminance(b);
-    return (std::max(first, second) + 0.05) / (std::min(first, second) + 0.05);
-}
 
 // The contrast of the text in an area of a grab: the commonest colour is the background, and the
 // pixel that stands out most from it is the ink at the heart of a glyph.
@@ -104,6 +94,15 @@ private slots:
     void textStandsOutUnderEveryTheme_data();
     void textStandsOutUnderEveryTheme();
     void startsEmptyWithTheFocusInTheInputBox();
+    void tabGoesFromTheInputToBerechnenToTheResult();
+    void keyOnBerechnenCalculates_data();
+    void keyOnBerechnenCalculates();
+    void focusOnBerechnenIsDrawn();
+    void everyAnswerShowsWhole_data();
+    void everyAnswerShowsWhole();
+    void resultBoxWrapsWhatIsTyped();
+    void twipsRoundEachEdge_data();
+    void twipsRoundEachEdge();
     void clickShowsTheResult_data();
     void clickShowsTheResult();
     void onlyALeftClickInsideTheLabelCalculates();
@@ -111,6 +110,8 @@ private slots:
     void resizingMovesNothing();
     void nextClickReplacesWhatWasTypedIntoTheResult();
     void inputBoxTakesTextOfAnyLength();
+    void numberPastedOverTwoLinesIsReadWhole_data();
+    void numberPastedOverTwoLinesIsReadWhole();
     void screenReaderSeesWhatEachControlIs_data();
     void screenReaderSeesWhatEachControlIs();
     void screenReaderPressesBerechnenLikeAClick();
@@ -222,7 +223,13 @@ void TeilerwerkWindowTest::windowLooksAsDescribed()
     QCOMPARE(window_->windowTitle(), QStringLiteral("Teilerwerk"));
     QCOMPARE(window_->palette().color(QPalette::Window), QColor(0, 255, 0));
     QVERIFY(window_->autoFillBackground());
-    QCOMPARE(window_->windowIcon().availableSizes(), QList<QSize>{QSize(32, 32)});
+    // The 16-colour image itself at 32 px, and the desktop's icon at the other sizes it comes in.
+    const QIcon icon = window_->windowIcon();
+    QCOMPARE(icon.pixmap(32).toImage().convertToFormat(QImage::Format_ARGB32),
+        QImage(teilerwerk_xpm).convertToFormat(QImage::Format_ARGB32));
+    QList<QSize> sizes = icon.availableSizes();
+    std::sort(sizes.begin(), sizes.end(), [](QSize a, QSize b) { return a.width() < b.width(); });
+    QCOMPARE(sizes, (QList<QSize>{{16, 16}, {24, 24}, {32, 32}, {48, 48}, {64, 64}, {128, 128}, {256, 256}}));
     QCOMPARE(Find<QLabel>("Label1")->text(), QStringLiteral("Ganzzahl  maximal ca. 10 Stellen eingeben:"));
     QCOMPARE(Find<QLabel>("Label2")->text(), QStringLiteral("berechnen"));
     QVERIFY(Find<QLabel>("Label3")->wordWrap());
@@ -279,9 +286,123 @@ void TeilerwerkWindowTest::startsEmptyWithTheFocusInTheInputBox()
     QVERIFY(!text2->isReadOnly());
     QCOMPARE(text2->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QCOMPARE(text2->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+}
 
-    QTest::keyClick(text1, Qt::Key_Tab);
-    QCOMPARE(QApplication::focusWidget(), text2);
+void TeilerwerkWindowTest::tabGoesFromTheInputToBerechnenToTheResult()
+{
+    QWidget* const order[]
+        = {Find<QLineEdit>("Text1"), Find<QWidget>("Label2"), Find<QPlainTextEdit>("Text2")};
+    for (int step = 1; step <= 3; ++step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), order[step % 3]);
+    }
+    for (int step = 2; step >= 0; --step) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+        QCOMPARE(QApplication::focusWidget(), order[step]);
+    }
+    // Tab left the result box rather than going into its text.
+    QCOMPARE(Find<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral("Ergebnis\n"));
+}
+
+void TeilerwerkWindowTest::keyOnBerechnenCalculates_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::newRow("Space") << int(Qt::Key_Space) << int(Qt::NoModifier);
+    QTest::newRow("Return") << int(Qt::Key_Return) << int(Qt::NoModifier);
+    QTest::newRow("Enter on the keypad") << int(Qt::Key_Enter) << int(Qt::KeypadModifier);
+}
+
+void TeilerwerkWindowTest::keyOnBerechnenCalculates()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    auto* label2 = Find<QWidget>("Label2");
+    auto* text2 = Find<QPlainTextEdit>("Text2");
+    QTest::keyClicks(Find<QLineEdit>("Text1"), QStringLiteral("600"));
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), label2);
+
+    QTest::keyClick(label2, Qt::Key_A);
+    QCOMPARE(text2->toPlainText(), QStringLiteral("Ergebnis\n"));
+    QTest::keyClick(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(text2->toPlainText(), QStringLiteral(" 2^ 3 *  3^ 1 *  5^ 2"));
+    QCOMPARE(QApplication::focusWidget(), label2);
+}
+
+void TeilerwerkWindowTest::focusOnBerechnenIsDrawn()
+{
+    auto* label2 = Find<QWidget>("Label2");
+    // Where the focus frame runs down the label's left side.
+    const QPoint onTheFrame(3, label2->height() / 2);
+    const QRgb red = qRgb(255, 0, 0);
+    QCOMPARE(label2->grab().toImage().pixel(onTheFrame), red);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), label2);
+    const double contrast = Contrast(label2->grab().toImage().pixel(onTheFrame), red);
+    qInfo("focus frame against the red: %.2f:1", contrast);
+    QVERIFY2(contrast >= 3.0, qPrintable(QStringLiteral("contrast %1:1").arg(contrast, 0, 'f', 2)));
+}
+
+void TeilerwerkWindowTest::everyAnswerShowsWhole_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<bool>("atFullSize");
+    QTest::newRow("13 prime factors") << "304250263527210" << false;
+    QTest::newRow("the longest answer") << "9001355357524530" << false;
+    QTest::newRow("2^52, short again") << "4503599627370496" << true;
+}
+
+void TeilerwerkWindowTest::everyAnswerShowsWhole()
+{
+    QFETCH(QString, input);
+    QFETCH(bool, atFullSize);
+    auto* text2 = Find<QPlainTextEdit>("Text2");
+    const QRect geometry = text2->geometry();
+    ClickFor(QStringLiteral("9001355357524530"));
+    const QString answer = ClickFor(input);
+    QTRY_VERIFY2(TextOverflow(*text2).isEmpty(), qPrintable(TextOverflow(*text2)));
+    qInfo("%s: %lld characters at %.1f pt", qPrintable(input), answer.size(), text2->font().pointSizeF());
+    QCOMPARE(text2->font().pointSizeF() == 12.0, atFullSize);
+    QCOMPARE(text2->verticalScrollBar()->value(), 0);
+    QCOMPARE(text2->geometry(), geometry);
+}
+
+void TeilerwerkWindowTest::resultBoxWrapsWhatIsTyped()
+{
+    auto* text2 = Find<QPlainTextEdit>("Text2");
+    text2->setFocus();
+    QTest::keyClicks(text2,
+        QStringLiteral("Ein Satz, der weit langer ist, als eine Zeile des Ergebnisfeldes es erlaubt."));
+    const QTextBlock typed = text2->textCursor().block();
+    QVERIFY(typed.layout()->lineCount() > 1);
+    QCOMPARE(text2->horizontalScrollBar()->maximum(), 0);
+}
+
+void TeilerwerkWindowTest::twipsRoundEachEdge_data()
+{
+    QTest::addColumn<int>("dpi");
+    QTest::addColumn<QRect>("twips");
+    QTest::addColumn<QRect>("pixels");
+    // Text2 at 100 dpi: its size alone would round to 559x34 and leave a gap to Label3 below it.
+    QTest::newRow("Text2 at 100 dpi") << 100 << QRect(120, 480, 8055, 495) << QRect(8, 33, 560, 35);
+    QTest::newRow("Text2 at 96 dpi") << 96 << QRect(120, 480, 8055, 495) << QRect(8, 32, 537, 33);
+    QTest::newRow("Label3 at 144 dpi") << 144 << QRect(120, 960, 8055, 615) << QRect(12, 96, 806, 62);
+}
+
+void TeilerwerkWindowTest::twipsRoundEachEdge()
+{
+    QFETCH(int, dpi);
+    QFETCH(QRect, twips);
+    QFETCH(QRect, pixels);
+    QImage device(1, 1, QImage::Format_RGB32);
+    // Dots per metre, rounded so that the device reports dpi as its logical DPI.
+    const int dotsPerMetre = qRound(dpi / 0.0254);
+    device.setDotsPerMeterX(dotsPerMetre);
+    device.setDotsPerMeterY(dotsPerMetre);
+    QCOMPARE(device.logicalDpiX(), dpi);
+    QCOMPARE(teilerwerk::PixelsFromTwips(twips, device), pixels);
 }
 
 void TeilerwerkWindowTest::clickShowsTheResult_data()
@@ -361,6 +482,23 @@ void TeilerwerkWindowTest::inputBoxTakesTextOfAnyLength()
     QCOMPARE(Find<QLineEdit>("Text1")->text().size(), longText.size());
 }
 
+void TeilerwerkWindowTest::numberPastedOverTwoLinesIsReadWhole_data()
+{
+    QTest::addColumn<QString>("clipboard");
+    QTest::newRow("LF") << QStringLiteral("6\n00");
+    QTest::newRow("CR LF") << QStringLiteral("6\r\n00");
+}
+
+void TeilerwerkWindowTest::numberPastedOverTwoLinesIsReadWhole()
+{
+    QFETCH(QString, clipboard);
+    QApplication::clipboard()->setText(clipboard);
+    auto* text1 = Find<QLineEdit>("Text1");
+    text1->paste();
+    QTest::mouseClick(Find<QWidget>("Label2"), Qt::LeftButton);
+    QCOMPARE(Find<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral(" 2^ 3 *  3^ 1 *  5^ 2"));
+}
+
 void TeilerwerkWindowTest::screenReaderSeesWhatEachControlIs_data()
 {
     QTest::addColumn<QString>("name");
@@ -391,13 +529,14 @@ void TeilerwerkWindowTest::screenReaderPressesBerechnenLikeAClick()
     auto* label2 = Find<QWidget>("Label2");
     QAccessibleActionInterface* actions = QAccessible::queryAccessibleInterface(label2)->actionInterface();
     QVERIFY(actions);
-    QVERIFY(actions->actionNames().contains(QAccessibleActionInterface::pressAction()));
+
+    // First, so that a screen reader's default action presses it.
+    QCOMPARE(actions->actionNames().value(0), QAccessibleActionInterface::pressAction());
 
     Find<QLineEdit>("Text1")->setText(QStringLiteral("600"));
     actions->doAction(QAccessibleActionInterface::pressAction());
     QCOMPARE(Find<QPlainTextEdit>("Text2")->toPlainText(), QStringLiteral(" 2^ 3 *  3^ 1 *  5^ 2"));
-    // Still not a control that keys reach: the focus stays in the input box.
-    QCOMPARE(label2->focusPolicy(), Qt::NoFocus);
+    // The press leaves the focus where it was, in the input box.
     QCOMPARE(QApplication::focusWidget(), Find<QLineEdit>("Text1"));
 }
 

@@ -1,0 +1,121 @@
+#!/usr/bin/env bash
+# End-to-end test of what a screen reader's user hears: runs the program and the Orca screen reader
+# on an X server of their own with a window manager, presses "berechnen" through its accessible
+# action, by the keyboard and by a mouse click, and checks that Orca spoke each new answer while the
+# focus stayed where it was. Orca's speech is read from its debug log.
+#
+# Usage: orca_speech_test.sh PATH_TO_TEILERWERK
+#
+# Needs: xvfb, openbox, x11-utils, xdotool, dbus, at-spi2-core, python3-pyatspi, orca.
+set -euo pipefail
+
+if (( $# != 1 )); then
+    echo "usage: $0 PATH_TO_TEILERWERK" >&2
+    exit 2
+fi
+here=$(cd -- "$(dirname -- "$0")" && pwd)
+source "$here/private_session.sh"
+require_program "$1"
+enter_private_session 80 "$0" "$@"
+begin_session
+
+program=$(realpath -m -- "$1")
+# Orca keeps its settings in the user's home; a fresh one gives its defaults.
+export HOME="$work/home"
+mkdir "$HOME"
+
+start_x_display
+start_window_manager
+start_accessibility_bus
+start_logged program "$program"
+program_pid=$last_pid
+wait_for_window "$program_pid"
+
+# Orca buffers its debug log when writing to a file and loses the tail when it ends; written to a
+# terminal it goes out line by line, so it runs on one that script(1) keeps in the log.
+start_logged orca script --quiet --flush --return \
+    --command "echo \$\$ >'$work/orca.pid'; exec orca --debug-file /dev/tty" /dev/null
+speech=$work/orca.log
+# Orca refuses to start beside another of the same user, so this one must end with the test.
+for (( i = 0; i < 50; i++ )); do
+    [[ -s $work/orca.pid ]] && break
+    sleep 0.1
+done
+pids+=("$(<"$work/orca.pid")")
+
+failures=0
+
+# Waits up to 15 s for Orca to speak a line that holds TEXT.
+# Usage: expect_spoken NAME TEXT
+expect_spoken() {
+    local name=$1 text=$2 deadline=$(( SECONDS + 15 ))
+    until grep -a "SPEECH OUTPUT: " "$speech" | grep -qaF -- "$text"; do
+        if (( SECONDS >= deadline )); then
+            echo "FAIL: $name: Orca did not speak [$text]"
+            failures=$(( failures + 1 ))
+            return 0
+        fi
+        sleep 0.1
+    done
+    echo "PASS: $name: $(grep -a "SPEECH OUTPUT: " "$speech" | grep -aF -- "$text" | tail -n 1 | tr -d '\r')"
+}
+
+expect_focus() {
+    local name=$1 expected=$2
+    wait_for_focus "$expected"
+    if [[ $focus == "$expected" ]]; then
+        echo "PASS: $name: $focus"
+    else
+        echo "FAIL: $name: expected [$expected], got [$focus]"
+        failures=$(( failures + 1 ))
+    fi
+}
+
+PROMPT='Ganzzahl  maximal ca. 10 Stellen eingeben:'
+
+# Types TEXT into the input box, which holds the focus, in place of what it held, and waits until it
+# holds TEXT: with a screen reader listening, Qt holds every key until the screen reader has seen
+# it, so a click could overtake the keys typed before it.
+enter_input() {
+    local text=$1 deadline=$(( SECONDS + 15 ))
+    xdotool key ctrl+a BackSpace
+    xdotool type -- "$text"
+    until [[ $(timeout 15 "$python" "$here/read_accessible_text.py" "$PROMPT") == "$text" ]]; do
+        if (( SECONDS >= deadline )); then
+            echo "FAIL: the input box does not hold [$text]" >&2
+            exit 1
+        fi
+        sleep 0.1
+    done
+}
+
+expect_spoken "Orca is up" "Screen reader on"
+activate_window
+
+# A screen reader's press, with the focus in the input box.
+"$python" "$here/drive_over_atspi.py" 41 'dies ist eine Primzahl' >"$work/drive.log" \
+    || { cat "$work/drive.log"; failures=$(( failures + 1 )); }
+expect_spoken "pressed by the screen reader" 'dies ist eine Primzahl'
+
+# The keyboard alone: the answer is spoken while the focus stays on "berechnen".
+enter_input 600
+xdotool key Tab space
+expect_spoken "pressed by Space" ' 2^ 3 *  3^ 1 *  5^ 2'
+expect_focus "the focus stays on berechnen" "berechnen (push-button)"
+
+# A click, which leaves the focus in the input box.
+xdotool key shift+Tab
+enter_input 1763
+xdotool mousemove --window "$window" 500 20 click 1
+expect_spoken "clicked" ' 41^ 1 *  43^ 1'
+expect_focus "the focus stays in the input box" "$PROMPT (text)"
+
+if ! kill -0 "$program_pid" 2>/dev/null; then
+    echo "FAIL: $program ended on its own" >&2
+    exit 1
+fi
+if (( failures > 0 )); then
+    echo "$failures check(s) failed"
+    exit 1
+fi
+echo "all checks passed"
