@@ -54,7 +54,7 @@ void BM_CalculateOn(benchmark::State& state, std::int64_t target, double number)
 
 void RegisterEachTarget(const std::string& name, double number)
 {
-    for (const std::int64_t target : hwy::SupportedAndGeneratedTargets()) {
+    for (const std::int64_t target : DivisorScanTargets()) {
         const std::string fullName = "BM_CalculateOn/" + std::string(hwy::TargetName(target)) + "/" + name;
         benchmark::RegisterBenchmark(fullName.c_str(), BM_CalculateOn, target, number)
             ->Unit(benchmark::kMillisecond);

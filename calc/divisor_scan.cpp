@@ -8,6 +8,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
+
+// Highway's vector units on 32-bit Arm, the NEON ones, have no vectors of doubles: there the scan
+// is built for the portable fallback alone.
+#include <hwy/detect_compiler_arch.h>
+#if HWY_ARCH_ARM_V7
+#define HWY_DISABLED_TARGETS (~(HWY_EMU128 | HWY_SCALAR))
+#endif
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "calc/divisor_scan.cpp"
@@ -142,6 +150,8 @@ std::optional<double> FirstDividingCandidate(double number, double from, double 
 }
 
 const char* DivisorScanTarget() { return HWY_DYNAMIC_DISPATCH(ScanTargetName)(); }
+
+std::vector<std::int64_t> DivisorScanTargets() { return hwy::SupportedAndGeneratedTargets(); }
 
 }  // namespace teilerwerk
 #endif  // HWY_ONCE

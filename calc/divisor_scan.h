@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace teilerwerk {
 
@@ -10,7 +12,11 @@ namespace teilerwerk {
 std::optional<double> FirstDividingCandidate(double number, double from, double to);
 
 // The vector unit that FirstDividingCandidate runs on, such as "AVX2"; "SCALAR" or "EMU128"
-// (compilers differ) on a CPU that has no more than the x86-64 baseline.
+// (compilers differ) on a CPU that has no more than the x86-64 baseline, and on 32-bit Arm.
 const char* DivisorScanTarget();
+
+// The vector units, as Highway's target bits, that the scan was built for and this CPU has, the
+// widest first.
+std::vector<std::int64_t> DivisorScanTargets();
 
 }  // namespace teilerwerk

@@ -45,3 +45,14 @@ ensure_packages() {
     apt-get update -q
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
+
+# To cross-build for other Debian architectures and run their tests under qemu: the build tools,
+# icon renderer and package checkers that run on this machine, Qt's German texts, the faces and
+# fontconfig's tools to find them, and for each architecture (ARCH stands for its name) Debian's
+# cross compiler with the libraries the calculation's tests link, plus Qt where the window and its
+# package are built too.
+CROSS_BUILD_PACKAGES=(cmake ninja-build dpkg-dev qemu-user coreutils git librsvg2-bin imagemagick
+    qt6-translations-l10n fonts-freefont-ttf fonts-liberation2 fonts-dejavu-core fontconfig
+    desktop-file-utils appstream file lintian devscripts man-db xz-utils)
+CROSS_CALC_PACKAGES=(crossbuild-essential-ARCH libgtest-dev:ARCH libhwy-dev:ARCH)
+CROSS_WINDOW_PACKAGES=(qt6-base-dev:ARCH)

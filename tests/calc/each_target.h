@@ -2,6 +2,8 @@
 
 // Runs the search's tests once on every vector unit that the search was built for and this CPU
 // has, by letting the search's run-time dispatch see only the one under test.
+#include "calc/divisor_scan.h"
+
 #include <gtest/gtest.h>
 #include <hwy/targets.h>
 
@@ -20,7 +22,7 @@ protected:
     void TearDown() override { hwy::SetSupportedTargetsForTest(0); }
 };
 
-inline std::vector<std::int64_t> EachTarget() { return hwy::SupportedAndGeneratedTargets(); }
+inline std::vector<std::int64_t> EachTarget() { return DivisorScanTargets(); }
 
 inline std::string TargetParamName(const testing::TestParamInfo<std::int64_t>& info)
 {

@@ -1,20 +1,23 @@
 #!/usr/bin/env bash
 # Checks what the Debian package holds and depends on, that every member carries the last
 # commit's time, that its icons have their sizes and its SVG renders, and runs its program,
-# unpacked, through the end-to-end tests on X and Wayland.
-# Usage: package_test.sh BUILD_DIR SOURCE_DIR APP_ID END_TO_END_TEST WAYLAND_END_TO_END_TEST
+# unpacked, through the end-to-end tests on X and Wayland where they are given.
+# Usage: package_test.sh BUILD_DIR SOURCE_DIR APP_ID ARCHITECTURE [END_TO_END_TEST WAYLAND_END_TO_END_TEST]
 set -euo pipefail
 build_dir=$1
 source_dir=$2
 app_id=$3
-end_to_end_test=$4
-wayland_end_to_end_test=$5
+architecture=$4
+end_to_end_test=${5-}
+wayland_end_to_end_test=${6-}
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 cd "$build_dir"
-package=$(echo teilerwerk_*_"$(dpkg --print-architecture)".deb)
-[ -f "$package" ] || fail "no package with Debian's standard file name: $(ls ./*.deb)"
+package=$(echo teilerwerk_*_"$architecture".deb)
+[ -f "$package" ] || fail "no package with Debian's standard file name for $architecture: $(ls ./*.deb)"
+[ "$(dpkg-deb -f "$package" Architecture)" = "$architecture" ] \
+    || fail "the package is labelled $(dpkg-deb -f "$package" Architecture), not $architecture"
 
 contents=$(dpkg-deb -c "$package" | awk '{print $NF}')
 icon_sizes=(16 24 32 48 64 128 256)
@@ -69,6 +72,11 @@ covered=$(convert "$rendered" -alpha extract -format '%[fx:mean]' info:)
 awk -v covered="$covered" 'BEGIN { exit !(covered > 0.1) }' \
     || fail "the SVG icon renders nearly empty: $covered of it is covered"
 
+summary="$package holds the program, its desktop files, icons, manual pages and dependencies, all at the commit's time"
+if [ -z "$end_to_end_test" ]; then
+    echo "PASS: $summary"
+    exit 0
+fi
 bash "$end_to_end_test" "$unpacked/usr/bin/teilerwerk" "$build_dir/package-screenshot.png"
 bash "$wayland_end_to_end_test" "$unpacked/usr/bin/teilerwerk"
-echo "PASS: $package holds the program, its desktop files, icons, manual pages and dependencies, all at the commit's time, and its program runs on X and on Wayland"
+echo "PASS: $summary, and its program runs on X and on Wayland"

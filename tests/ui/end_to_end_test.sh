@@ -119,7 +119,7 @@ expect_focus "after a click the focus is in the input box" "$PROMPT (text)"
 # back, and on from "berechnen" to the result box and out of it again.
 enter_input 600
 xdotool key Tab
-expect_focus "Tab goes to berechnen" "berechnen (push button)"
+expect_focus "Tab goes to berechnen" "berechnen (push-button)"
 actual=$(focus_frame_contrast)
 if awk -v c="$actual" 'BEGIN { exit !(c >= 3) }'; then
     echo "PASS: the focus frame stands out from the red at $actual:1"

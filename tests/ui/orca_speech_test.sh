@@ -118,7 +118,7 @@ expect_spoken "pressed by the screen reader" 'dies ist eine Primzahl'
 enter_input 600
 xdotool key Tab space
 expect_spoken "pressed by Space" ' 2^ 3 *  3^ 1 *  5^ 2'
-expect_focus "the focus stays on berechnen" "berechnen (push button)"
+expect_focus "the focus stays on berechnen" "berechnen (push-button)"
 
 # A click, which leaves the focus in the input box.
 xdotool key shift+Tab
