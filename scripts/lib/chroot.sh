@@ -2,7 +2,8 @@
 # chroot, and a way to run a command in it with /proc, /sys and /dev bound. Every mount is undone
 # when the command ends, however it ends. Root only.
 
-# Base systems are kept as tarballs here between runs on one machine, and thrown away after a week.
+# Base systems are kept as tarballs here between runs on one machine, and thrown away after a week;
+# so are the packages apt downloads in the chroots, one folder for each release.
 CHROOT_CACHE=${TEILERWERK_CHROOT_CACHE:-/var/cache/teilerwerk}
 CHROOT_CACHE_DAYS=7
 
@@ -36,6 +37,9 @@ make_chroot() {
     remove_chroot "$dir"
     mkdir -p "$dir"
     tar -C "$dir" -xzf "$tarball"
+    # The tarball's root carries its staging folder's mode; apt's own user must get through it.
+    chmod 755 "$dir"
+    bring_downloaded_packages "$dir"
     # Packages install as on a machine that runs no services.
     printf '#!/bin/sh\nexit 101\n' >"$dir/usr/sbin/policy-rc.d"
     chmod 755 "$dir/usr/sbin/policy-rc.d"
@@ -56,7 +60,7 @@ run_in_chroot() {
     local dir=$1
     shift
     (
-        trap 'undo_chroot_mounts "$dir"' EXIT
+        trap 'undo_chroot_mounts "$dir"; keep_downloaded_packages "$dir"' EXIT
         trap 'exit 143' TERM INT HUP
         local mountpoint
         for mountpoint in /proc /sys /dev /dev/pts /dev/shm; do
@@ -76,7 +80,43 @@ undo_chroot_mounts() {
         [[ $(readlink "$process/root" 2>/dev/null) == "$dir" ]] && kill -KILL "${process#/proc/}" 2>/dev/null
     done
     local mountpoint
-    findmnt -rn -o TARGET | grep -E "^$dir/" | sort -r | while read -r mountpoint; do
+    findmnt -rn -o TARGET | awk -v prefix="$dir/" 'index($0, prefix) == 1' | sort -r | while read -r mountpoint; do
         umount "$mountpoint" 2>/dev/null || umount --lazy "$mountpoint"
+    done
+}
+
+# The cache folder for the packages of the release in chroot DIR.
+downloaded_packages_cache() {
+    local codename
+    codename=$(. "$1/etc/os-release" && echo "$VERSION_CODENAME")
+    echo "$CHROOT_CACHE/packages/${codename:-unknown}-$(dpkg --print-architecture)"
+}
+
+# Puts the packages earlier runs downloaded for the release in chroot DIR where its apt finds them,
+# and drops those that no apt has read for a week, such as the versions a newer one replaced.
+bring_downloaded_packages() {
+    local dir=$1 cache
+    cache=$(downloaded_packages_cache "$dir")
+    mkdir -p "$cache"
+    find "$cache" -maxdepth 1 -name '*.deb' -atime +"$CHROOT_CACHE_DAYS" -delete
+    link_packages "$cache" "$dir/var/cache/apt/archives"
+}
+
+# Keeps the packages apt downloaded in chroot DIR for the next run.
+keep_downloaded_packages() {
+    local dir=$1 cache
+    cache=$(downloaded_packages_cache "$dir")
+    mkdir -p "$cache"
+    link_packages "$dir/var/cache/apt/archives" "$cache"
+}
+
+# Links the .deb files of FROM that TO lacks into TO, or copies them where no link can be made. apt
+# moves only whole files there, so runs at the same time do not disturb each other. The cache only
+# saves downloads: a file it cannot take is told, and the run goes on.
+link_packages() {
+    local from=$1 to=$2 deb
+    for deb in "$from"/*.deb; do
+        [[ -f $deb && ! -e $to/${deb##*/} ]] || continue
+        ln "$deb" "$to/" 2>/dev/null || cp "$deb" "$to/" || echo "Could not put $deb into $to" >&2
     done
 }

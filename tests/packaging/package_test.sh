@@ -38,8 +38,8 @@ done
 
 depends=$(dpkg-deb -f "$package" Depends)
 for dependency in libqt6widgets6 libhwy1 qt6-qpa-plugins qt6-wayland qt6-translations-l10n \
-                  fonts-freefont-ttf fonts-liberation2; do
-    grep -q "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
+                  fonts-freefont-ttf "fonts-liberation2 | fonts-liberation"; do
+    grep -qF "$dependency" <<<"$depends" || fail "the package does not depend on $dependency: $depends"
 done
 [ -n "$(dpkg-deb -f "$package" Maintainer)" ] || fail "the package names no maintainer"
 

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # End-to-end test of the Teilerwerk window: runs the program on an X server of its own, uses it
 # with real X input, by the mouse and by the keyboard alone, and reads the result field and the
-# keyboard focus back over AT-SPI as a screen reader would.
+# keyboard focus back over AT-SPI as a screen reader would. The program must print no warning.
 #
 # Usage: end_to_end_test.sh PATH_TO_TEILERWERK SCREENSHOT_OUTPUT.png
 #
@@ -163,6 +163,8 @@ else
     echo "FAIL: no screenshot written to $screenshot"
     failures=$(( failures + 1 ))
 fi
+
+require_silent_program
 
 if (( failures > 0 )); then
     echo "$failures check(s) failed"

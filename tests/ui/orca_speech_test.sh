@@ -45,18 +45,25 @@ pids+=("$(<"$work/orca.pid")")
 
 failures=0
 
+# Waits up to SECONDS for Orca to speak a line that holds TEXT.
+# Usage: spoken_within SECONDS TEXT
+spoken_within() {
+    local deadline=$(( SECONDS + $1 )) text=$2
+    until grep -a "SPEECH OUTPUT: " "$speech" | grep -qaF -- "$text"; do
+        (( SECONDS < deadline )) || return 1
+        sleep 0.1
+    done
+}
+
 # Waits up to 15 s for Orca to speak a line that holds TEXT.
 # Usage: expect_spoken NAME TEXT
 expect_spoken() {
-    local name=$1 text=$2 deadline=$(( SECONDS + 15 ))
-    until grep -a "SPEECH OUTPUT: " "$speech" | grep -qaF -- "$text"; do
-        if (( SECONDS >= deadline )); then
-            echo "FAIL: $name: Orca did not speak [$text]"
-            failures=$(( failures + 1 ))
-            return 0
-        fi
-        sleep 0.1
-    done
+    local name=$1 text=$2
+    if ! spoken_within 15 "$text"; then
+        echo "FAIL: $name: Orca did not speak [$text]"
+        failures=$(( failures + 1 ))
+        return 0
+    fi
     echo "PASS: $name: $(grep -a "SPEECH OUTPUT: " "$speech" | grep -aF -- "$text" | tail -n 1 | tr -d '\r')"
 }
 
@@ -91,6 +98,16 @@ enter_input() {
 
 expect_spoken "Orca is up" "Screen reader on"
 activate_window
+# Newer Orca says it is on a moment before it listens to the program's events, and misses what comes
+# in between: the focus goes to "berechnen" and back until Orca speaks the move.
+for (( moves = 0; moves < 10; moves++ )); do
+    xdotool key Tab
+    spoken_within 2 berechnen && break
+    xdotool key shift+Tab
+done
+expect_spoken "Orca follows the focus" "berechnen"
+xdotool key shift+Tab
+expect_focus "the focus is back in the input box" "$PROMPT (text)"
 
 # A screen reader's press, with the focus in the input box.
 "$python" "$here/drive_over_atspi.py" 41 'dies ist eine Primzahl' >"$work/drive.log" \

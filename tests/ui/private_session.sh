@@ -167,3 +167,19 @@ a11y_bus_up() {
     dbus-send --session --print-reply --dest=org.freedesktop.DBus /org/freedesktop/DBus \
         org.freedesktop.DBus.NameHasOwner string:org.a11y.Bus 2>/dev/null | grep -q 'boolean true'
 }
+
+# Fails the test if the program printed anything, warnings of Qt's among it, with one exception:
+# a newer screen reader's library asks each application for a private AT-SPI bus, which Qt's bridge
+# does not offer; the bridge says so in this line, and the reader keeps to the shared bus. The line
+# is about the bus the test's reader uses, not about the program.
+require_silent_program() {
+    local printed
+    printed=$(grep -vxE '(qt\.accessibility\.atspi: )?AtSpiAdaptor::applicationInterface does not implement "GetApplicationBusAddress".*' \
+        "$work/program.log" || true)
+    if [[ -n $printed ]]; then
+        echo "FAIL: the program printed warnings:" >&2
+        echo "$printed" >&2
+        exit 1
+    fi
+    echo "PASS: the program printed no warning"
+}

@@ -51,9 +51,4 @@ if ! kill -0 "$program_pid" 2>/dev/null; then
     echo "FAIL: $program ended on its own" >&2
     exit 1
 fi
-if [[ -s $work/program.log ]]; then
-    echo "FAIL: the program printed warnings:" >&2
-    cat "$work/program.log" >&2
-    exit 1
-fi
-echo "PASS: the program printed nothing"
+require_silent_program
