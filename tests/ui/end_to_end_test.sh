@@ -8,18 +8,9 @@
 # Needs: xvfb, xdotool, dbus, at-spi2-core, python3-pyatspi, imagemagick.
 set -euo pipefail
 
-if (( $# != 2 )); then
-    echo "usage: $0 PATH_TO_TEILERWERK SCREENSHOT_OUTPUT.png" >&2
-    exit 2
-fi
-
 here=$(cd -- "$(dirname -- "$0")" && pwd)
 source "$here/private_session.sh"
-require_program "$1"
-enter_private_session 50 "$0" "$@"
-begin_session
-
-program=$(realpath -m -- "$1")
+open_test 50 SCREENSHOT_OUTPUT.png "$0" "$@"
 screenshot=$(realpath -m -- "$2")
 
 start_x_display

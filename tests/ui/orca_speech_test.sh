@@ -9,17 +9,9 @@
 # Needs: xvfb, openbox, x11-utils, xdotool, dbus, at-spi2-core, python3-pyatspi, orca.
 set -euo pipefail
 
-if (( $# != 1 )); then
-    echo "usage: $0 PATH_TO_TEILERWERK" >&2
-    exit 2
-fi
 here=$(cd -- "$(dirname -- "$0")" && pwd)
 source "$here/private_session.sh"
-require_program "$1"
-enter_private_session 80 "$0" "$@"
-begin_session
-
-program=$(realpath -m -- "$1")
+open_test 80 "" "$0" "$@"
 # Orca keeps its settings in the user's home; a fresh one gives its defaults.
 export HOME="$work/home"
 mkdir "$HOME"

@@ -1,7 +1,7 @@
 # Sourced by the end-to-end tests: a private D-Bus session with the accessibility bus, bounded in
 # time, in which the real program runs. Every process started with start_logged is stopped at exit,
 # newest first, and if the test fails their logs are shown. Sourcing only defines; a test calls
-# enter_private_session and then begin_session.
+# open_test.
 
 # Stops the test unless PATH is the program to run: an executable file.
 require_program() {
@@ -22,6 +22,24 @@ enter_private_session() {
         exec dbus-run-session -- timeout --kill-after=5 "$seconds" "$BASH" "$@"
     fi
     unset TEILERWERK_E2E_SESSION
+}
+
+# The opening of every end-to-end test: checks its arguments, the program to run first, re-runs the
+# test in a private session bounded to SECONDS, and sets $program to the program's absolute path.
+# Usage: open_test SECONDS "OTHER ARGUMENTS..." SCRIPT ARGS...
+open_test() {
+    local seconds=$1 others=$2 script=$3
+    shift 3
+    local -a other_names
+    read -ra other_names <<<"$others"
+    if (( $# != 1 + ${#other_names[@]} )); then
+        echo "usage: $script PATH_TO_TEILERWERK${others:+ $others}" >&2
+        exit 2
+    fi
+    require_program "$1"
+    enter_private_session "$seconds" "$script" "$@"
+    begin_session
+    program=$(realpath -m -- "$1")
 }
 
 # The pyenv python3 first on PATH has no pyatspi.

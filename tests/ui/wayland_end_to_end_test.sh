@@ -9,17 +9,9 @@
 # Needs: weston, qt6-wayland, dbus, at-spi2-core, python3-pyatspi.
 set -euo pipefail
 
-if (( $# != 1 )); then
-    echo "usage: $0 PATH_TO_TEILERWERK" >&2
-    exit 2
-fi
 here=$(cd -- "$(dirname -- "$0")" && pwd)
 source "$here/private_session.sh"
-require_program "$1"
-enter_private_session 50 "$0" "$@"
-begin_session
-
-program=$(realpath -m -- "$1")
+open_test 50 "" "$0" "$@"
 
 unset DISPLAY
 export WAYLAND_DISPLAY=teilerwerk-wayland
