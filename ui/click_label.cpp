@@ -19,6 +19,9 @@ constexpr int FocusFrameInset = 2;
 ClickLabel::ClickLabel(const QString& text, QWidget* parent) : QLabel(text, parent)
 {
     setFocusPolicy(Qt::TabFocus);
+    // The caption keeps clear of the focus frame at its sides, also where it is fitted to the label.
+    const int frameSpace = FocusFrameInset + FocusFrameWidth;
+    setContentsMargins(frameSpace, 0, frameSpace, 0);
 }
 
 void ClickLabel::click() { emit clicked(); }

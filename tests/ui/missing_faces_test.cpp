@@ -1,6 +1,6 @@
 // The window on a machine without the faces it names: run with a fontconfig that offers only some
-// faces, with the faces that must stand in named in STAND_IN_SANS and STAND_IN_SERIF, and the size
-// the prompt must be set at in PROMPT_POINT_SIZE.
+// faces, with the faces that must stand in named in STAND_IN_SANS and STAND_IN_SERIF, and the sizes
+// the prompt and "berechnen" must be set at in PROMPT_POINT_SIZE and BUTTON_POINT_SIZE.
 #include "ui/teilerwerk_window.h"
 
 #include "tests/ui/shown_whole.h"
@@ -21,9 +21,10 @@ private slots:
     {
         QVERIFY2(!qEnvironmentVariableIsEmpty("STAND_IN_SANS")
                 && !qEnvironmentVariableIsEmpty("STAND_IN_SERIF")
-                && !qEnvironmentVariableIsEmpty("PROMPT_POINT_SIZE"),
-            "STAND_IN_SANS and STAND_IN_SERIF name the faces that must stand in, PROMPT_POINT_SIZE the "
-            "prompt's size");
+                && !qEnvironmentVariableIsEmpty("PROMPT_POINT_SIZE")
+                && !qEnvironmentVariableIsEmpty("BUTTON_POINT_SIZE"),
+            "STAND_IN_SANS and STAND_IN_SERIF name the faces that must stand in, PROMPT_POINT_SIZE and "
+            "BUTTON_POINT_SIZE the sizes of the prompt and of berechnen");
     }
 
     void everyCaptionShowsWholeInAStandInFace_data()
@@ -31,11 +32,12 @@ private slots:
         const QString sans = qEnvironmentVariable("STAND_IN_SANS");
         const QString serif = qEnvironmentVariable("STAND_IN_SERIF");
         const double promptSize = qEnvironmentVariable("PROMPT_POINT_SIZE").toDouble();
+        const double buttonSize = qEnvironmentVariable("BUTTON_POINT_SIZE").toDouble();
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("standIn");
         QTest::addColumn<double>("pointSize");
         QTest::newRow("Label1") << "Label1" << sans << promptSize;
-        QTest::newRow("Label2") << "Label2" << sans << 12.0;
+        QTest::newRow("Label2") << "Label2" << sans << buttonSize;
         QTest::newRow("Label3") << "Label3" << serif << 12.0;
     }
 
