@@ -52,23 +52,49 @@ Vector Candidates(Tag d, Vector base, std::size_t index)
     return hn::Add(base, hn::LoadU(d, CandidateOffsets.data() + index));
 }
 
-// Exact for the same reason as the scalar test: a quotient of whole numbers below 2^53 that is
-// not whole never rounds to a whole one. A quotient by 2 or more is below 2^52, so adding 2^52
-// rounds it to a whole number. That takes two additions on every target, where Highway's Round
-// branches on each lane's parity on the baseline, and its Floor converts through integers on
-// SSSE3.
-auto Divides(Tag d, Vector number, Vector candidates)
+// A 64-bit number as two doubles, high · 2^32 + low, each held exactly.
+struct SplitNumber {
+    Vector high;
+    Vector low;
+};
+
+SplitNumber Split(Tag d, std::uint64_t number)
+{
+    return {hn::Set(d, static_cast<double>(number >> 32)), hn::Set(d, static_cast<double>(number & 0xFFFF'FFFF))};
+}
+
+// Adding 2^52 rounds a number from 0 to 2^52 to a whole one; Highway's Round branches on each lane's
+// parity on the baseline, and its Floor converts through integers on SSSE3.
+Vector RoundToWhole(Tag d, Vector x)
 {
     const Vector wholeShift = hn::Set(d, 4503599627370496.0);  // 2^52
-    const Vector quotient = hn::Div(number, candidates);
-    return hn::Eq(quotient, hn::Sub(hn::Add(quotient, wholeShift), wholeShift));
+    return hn::Sub(hn::Add(x, wholeShift), wholeShift);
+}
+
+Vector RoundDown(Tag d, Vector x)
+{
+    const Vector rounded = RoundToWhole(d, x);
+    return hn::IfThenElse(hn::Gt(rounded, x), hn::Sub(rounded, hn::Set(d, 1.0)), rounded);
+}
+
+// The number leaves the remainder of (high mod c) · 2^32 + low, which is below 2^53 for candidates c
+// below 2^21, so that every step is exact. The quotient of high by c is at least 2^-21 from the next
+// whole number when it is not whole, which rounding to doubles cannot bridge; neither can it make the
+// quotient of the reduced number by c whole where it is not.
+auto Divides(Tag d, const SplitNumber& number, Vector candidates)
+{
+    const Vector highQuotient = RoundDown(d, hn::Div(number.high, candidates));
+    const Vector highRemainder = hn::NegMulAdd(highQuotient, candidates, number.high);
+    const Vector reduced = hn::MulAdd(highRemainder, hn::Set(d, 4294967296.0), number.low);  // 2^32
+    const Vector quotient = hn::Div(reduced, candidates);
+    return hn::Eq(quotient, RoundToWhole(d, quotient));
 }
 
 // Whether any candidate of the chunk divides number. The chunk's vectors share one branch, so
 // that their divisions overlap and the branch is rarely taken.
 constexpr std::size_t VectorsPerChunk = 4;
 
-bool AnyDivides(Tag d, Vector number, Vector base, std::size_t chunk)
+bool AnyDivides(Tag d, const SplitNumber& number, Vector base, std::size_t chunk)
 {
     const std::size_t lanes = hn::Lanes(d);
     const auto firstHalf = hn::Or(Divides(d, number, Candidates(d, base, chunk)),
@@ -80,7 +106,8 @@ bool AnyDivides(Tag d, Vector number, Vector base, std::size_t chunk)
 
 // The rare second look at a chunk in which some candidate divides: that one may lie outside
 // [from, to], like 1 at the start of the wheel.
-double FirstInRange(Tag d, Vector number, double base, std::size_t chunk, double from, double to)
+double FirstInRange(
+    Tag d, const SplitNumber& number, double base, std::size_t chunk, double from, double to)
 {
     const Vector low = hn::Set(d, from);
     const Vector high = hn::Set(d, to);
@@ -106,17 +133,17 @@ std::size_t ChunkAt(double offset, std::size_t chunkSize)
 }  // namespace
 
 // The least candidate in [from, to] that divides number, or 0.
-double ScanForDivisor(double number, double from, double to)
+double ScanForDivisor(std::uint64_t number, double from, double to)
 {
     const Tag d;
     const std::size_t chunkSize = VectorsPerChunk * hn::Lanes(d);
     HWY_DASSERT(TableSize % chunkSize == 0);
-    const Vector numberVector = hn::Set(d, number);
+    const SplitNumber split = Split(d, number);
     double base = std::floor(from / TableSpan) * TableSpan;
     Vector baseVector = hn::Set(d, base);
     for (std::size_t chunk = ChunkAt(from - base, chunkSize); base + CandidateOffsets[chunk] <= to;) {
-        if (AnyDivides(d, numberVector, baseVector, chunk)) {
-            const double found = FirstInRange(d, numberVector, base, chunk, from, to);
+        if (AnyDivides(d, split, baseVector, chunk)) {
+            const double found = FirstInRange(d, split, base, chunk, from, to);
             if (found != 0.0) {
                 return found;
             }
@@ -143,10 +170,10 @@ namespace teilerwerk {
 HWY_EXPORT(ScanForDivisor);
 HWY_EXPORT(ScanTargetName);
 
-std::optional<double> FirstDividingCandidate(double number, double from, double to)
+std::optional<std::uint64_t> FirstDividingCandidate(std::uint64_t number, double from, double to)
 {
     const double found = HWY_DYNAMIC_DISPATCH(ScanForDivisor)(number, from, to);
-    return found != 0.0 ? std::optional(found) : std::nullopt;
+    return found != 0.0 ? std::optional(static_cast<std::uint64_t>(found)) : std::nullopt;
 }
 
 const char* DivisorScanTarget() { return HWY_DYNAMIC_DISPATCH(ScanTargetName)(); }

@@ -1,60 +1,83 @@
 #include "calc/factor_search.h"
 
 #include "calc/divisor_scan.h"
+#include "calc/integer_root.h"
+#include "calc/prime_split.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstddef>
 #include <optional>
+#include <vector>
 
 namespace teilerwerk {
 namespace {
 
+// Trial division beyond this costs more than the primality test and the splitting it spares.
+constexpr double ScanBound = 1000.0;
+static_assert(ScanBound < ScanLimit);
+
 std::size_t NextSlot(const FactorStore& store) { return static_cast<std::size_t>(store.FactorCount); }
 
-// Whether divisor goes into number without remainder, tested on the quotient alone:
-// for whole numbers below 2^53 a quotient that is not whole never rounds to a whole one.
-bool Divides(double number, double divisor)
+bool DividesWhatIsLeft(const FactorStore& store, std::uint64_t divisor)
 {
-    const double quotient = number / divisor;
-    return quotient == std::floor(quotient);
+    return (divisor == 2 && store.NumberShift > 0) || store.Number % divisor == 0;
 }
 
-void RecordFactor(FactorStore& store, double factor)
+void DivideWhatIsLeft(FactorStore& store, std::uint64_t divisor)
+{
+    if (divisor == 2 && store.NumberShift > 0) {
+        --store.NumberShift;
+    } else {
+        store.Number /= divisor;
+    }
+}
+
+void RecordFactor(FactorStore& store, std::uint64_t factor)
 {
     store.Factors.at(NextSlot(store)) = factor;
     ++store.FactorCount;
 }
 
-// A divisor above the square root of what is left would need a cofactor below itself, and
-// those were all divided out before it. The rounded root is never below the whole one.
-double SquareRootBound(double number) { return std::floor(std::sqrt(number)); }
-
-// The next candidate from Counter on that divides what is left, up to the bounds of the pass.
-std::optional<double> NextDivisor(const FactorStore& store)
+// The last candidate of the pass. A divisor above the square root of what is left would need a
+// cofactor below itself, and those were all divided out before it.
+double ScanEnd(const FactorStore& store)
 {
-    const double last = std::min(store.TrialLimit, SquareRootBound(store.Number));
-    return FirstDividingCandidate(store.Number, store.Counter, last);
+    const double root = static_cast<double>(IntegerSquareRoot(store.Number));
+    return std::min({store.TrialLimit, ScanBound, root});
 }
 
-// Once no divisor up to the square root is left, what remains above 1 is a prime.
+// The next candidate from Counter on that divides what is left.
+std::optional<std::uint64_t> NextDivisor(const FactorStore& store)
+{
+    return FirstDividingCandidate(store.Number, store.Counter, ScanEnd(store));
+}
+
+// A prime left over joins the factors only beside others: alone it is the number itself.
 void RecordRemainingPrime(FactorStore& store)
 {
-    if (store.Number <= 1.0 || store.FactorCount == 0) {
+    if (store.FactorCount == 0) {
         return;
     }
     store.Exponents.at(NextSlot(store)) = 1.0;
     RecordFactor(store, store.Number);
-    store.Number = 1.0;
+    store.Number = 1;
+}
+
+void DivideOutEachPrime(FactorStore& store, std::vector<std::uint64_t> primes)
+{
+    primes.erase(std::unique(primes.begin(), primes.end()), primes.end());
+    for (const std::uint64_t prime : primes) {
+        DivideOut(store, prime);
+    }
 }
 
 }  // namespace
 
-void DivideOut(FactorStore& store, double divisor)
+void DivideOut(FactorStore& store, std::uint64_t divisor)
 {
     bool found = false;
-    while (Divides(store.Number, divisor)) {
-        store.Number /= divisor;
+    while (DividesWhatIsLeft(store, divisor)) {
+        DivideWhatIsLeft(store, divisor);
         store.Exponents.at(NextSlot(store)) += 1.0;
         found = true;
     }
@@ -66,18 +89,28 @@ void DivideOut(FactorStore& store, double divisor)
 void SearchSmallPrimes(FactorStore& store)
 {
     for (const std::int16_t prime : store.SmallPrimes) {
-        DivideOut(store, prime);
+        DivideOut(store, static_cast<std::uint64_t>(prime));
     }
 }
 
 void SearchOddDivisors(FactorStore& store)
 {
     store.Counter = 41.0;
-    while (const std::optional<double> divisor = NextDivisor(store)) {
+    while (const std::optional<std::uint64_t> divisor = NextDivisor(store)) {
         DivideOut(store, *divisor);
-        store.Counter = *divisor + 1.0;
+        store.Counter = static_cast<double>(*divisor) + 1.0;
     }
-    RecordRemainingPrime(store);
+    if (store.Number == 1) {
+        return;
+    }
+    // What is left has no prime factor up to the scan's end: below its square it is a prime.
+    const auto noFactorBelow = static_cast<std::uint64_t>(ScanEnd(store)) + 1;
+    std::vector<std::uint64_t> primes = SplitIntoPrimes(store.Number, noFactorBelow);
+    if (primes.size() == 1) {
+        RecordRemainingPrime(store);
+    } else {
+        DivideOutEachPrime(store, std::move(primes));
+    }
 }
 
 }  // namespace teilerwerk

@@ -3,23 +3,29 @@
 #include "host/number_text.h"
 
 #include <cstddef>
+#include <cstdint>
 
 namespace teilerwerk {
 namespace {
 
-std::string PowerText(const FactorStore& store, std::size_t slot)
+void AppendPower(std::string& text, const FactorStore& store, std::size_t slot)
 {
-    return NumberText(store.Factors.at(slot)) + "^" + NumberText(store.Exponents.at(slot));
+    text += NumberText(store.Factors.at(slot));
+    text += '^';
+    // An exponent is a small whole number, which the integer conversion writes alike, only faster.
+    text += NumberText(static_cast<std::uint64_t>(store.Exponents.at(slot)));
 }
 
 }  // namespace
 
 std::string BuildResultText(FactorStore& store)
 {
-    std::string text = PowerText(store, 0);
+    std::string text;
+    AppendPower(text, store, 0);
     const double end = store.FactorCount - 1;
     for (store.Counter = 1.0; store.Counter <= end; store.Counter += 1.0) {
-        text += " * " + PowerText(store, static_cast<std::size_t>(store.Counter));
+        text += " * ";
+        AppendPower(text, store, static_cast<std::size_t>(store.Counter));
     }
     return text;
 }

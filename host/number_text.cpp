@@ -3,6 +3,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <limits>
 
 namespace teilerwerk {
 namespace {
@@ -24,6 +25,13 @@ std::string NumberText(double value)
         text.insert(text.begin(), ' ');
     }
     return text;
+}
+
+std::string NumberText(std::uint64_t value)
+{
+    std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> buffer{};
+    const auto result = std::to_chars(buffer.begin(), buffer.end(), value);
+    return ' ' + std::string(buffer.begin(), result.ptr);
 }
 
 }  // namespace teilerwerk

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 namespace teilerwerk {
@@ -7,5 +8,6 @@ namespace teilerwerk {
 // A number as text, with a blank where a minus sign would stand: 3 gives " 3", -3 gives "-3".
 // Whole numbers are written in plain decimal digits whatever their size.
 std::string NumberText(double value);
+std::string NumberText(std::uint64_t value);
 
 }  // namespace teilerwerk

@@ -159,6 +159,33 @@ bool WithinRange(const Decimal& decimal)
     return magnitude <= MaxMagnitude && magnitude >= MinMagnitude;
 }
 
+// The number as a 64-bit whole number, where it is whole and not above 2^64 - 1.
+std::optional<std::uint64_t> WholeValue(const Decimal& decimal)
+{
+    constexpr std::size_t MaxDigits = 20;
+    if (decimal.exponent < 0
+        || decimal.digits.size() + static_cast<std::uint64_t>(decimal.exponent) > MaxDigits) {
+        return std::nullopt;
+    }
+    const std::string plain = decimal.digits + std::string(static_cast<std::size_t>(decimal.exponent), '0');
+    std::uint64_t value = 0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    return result.ec == std::errc{} ? std::optional(value) : std::nullopt;
+}
+
+// Whether the double is the decimal's value itself: for a 64-bit whole number a comparison of whole
+// numbers, otherwise a comparison of digits. A whole number in the text always rounds to a whole
+// double, which needs no decimals.
+bool IsExact(double magnitude, const Decimal& decimal, std::optional<std::uint64_t> whole)
+{
+    constexpr double TwoTo64 = 18446744073709551616.0;
+    if (whole) {
+        return magnitude < TwoTo64 && static_cast<std::uint64_t>(magnitude) == *whole;
+    }
+    const int decimals = decimal.exponent >= 0 ? 0 : ExactDecimals;
+    return decimal.digits.size() <= MaxExactDigits && ExactDecimal(magnitude, decimals) == decimal;
+}
+
 }  // namespace
 
 NumberReading ReadNumber(std::string_view text)
@@ -166,22 +193,20 @@ NumberReading ReadNumber(std::string_view text)
     const ScannedNumber number = Scan(text);
     const Decimal& decimal = number.decimal;
     if (decimal.digits.empty()) {
-        return {number.negative && number.found ? -0.0 : 0.0, true};
+        return {number.negative && number.found ? -0.0 : 0.0, true, 0};
     }
     if (!WithinRange(decimal)) {
-        return {0.0, false};
+        return {0.0, false, std::nullopt};
     }
     const std::string plain = decimal.digits + 'e' + std::to_string(decimal.exponent);
     double magnitude = 0.0;
     const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), magnitude);
     if (result.ec != std::errc{} || !std::isfinite(magnitude)) {
-        return {0.0, false};
+        return {0.0, false, std::nullopt};
     }
-    // A whole number in the text always rounds to a whole double, which needs no decimals.
-    const int decimals = decimal.exponent >= 0 ? 0 : ExactDecimals;
-    const bool exact
-        = decimal.digits.size() <= MaxExactDigits && ExactDecimal(magnitude, decimals) == decimal;
-    return {number.negative ? -magnitude : magnitude, exact};
+    const std::optional<std::uint64_t> whole = WholeValue(decimal);
+    return {number.negative ? -magnitude : magnitude, IsExact(magnitude, decimal, whole),
+        number.negative ? std::nullopt : whole};
 }
 
 }  // namespace teilerwerk

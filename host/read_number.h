@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
 #include <string_view>
 
 namespace teilerwerk {
@@ -10,6 +12,9 @@ struct NumberReading {
     double Value = 0.0;
     // Whether Value is the text's number itself rather than a rounding of it.
     bool Exact = true;
+    // The text's number itself, where it is a whole number from 0 to 2^64 - 1, however it is
+    // written and whether or not a double holds it.
+    std::optional<std::uint64_t> Whole;
 };
 
 // Reads the number at the start of text, leniently: blanks, tabs and line breaks are skipped,

@@ -13,7 +13,7 @@ namespace {
 void ExpectSlotsEmptyFrom(const FactorStore& store, int first)
 {
     for (int slot = first; slot < SlotCount; ++slot) {
-        EXPECT_EQ(store.Factors[slot], 0.0) << "slot " << slot;
+        EXPECT_EQ(store.Factors[slot], 0u) << "slot " << slot;
         EXPECT_EQ(store.Exponents[slot], 0.0) << "slot " << slot;
     }
 }
@@ -21,7 +21,7 @@ void ExpectSlotsEmptyFrom(const FactorStore& store, int first)
 TEST(ResetStoreTest, LoadsSmallPrimesAndClearsEverySlot)
 {
     FactorStore store;
-    store.Factors.fill(7.0);
+    store.Factors.fill(7);
     store.Exponents.fill(3.0);
     store.SmallPrimes.fill(-1);
 
@@ -41,7 +41,7 @@ TEST_P(ResetStoreAfterSearchTest, FewerFactorsLeaveNoTraceOfAnEarlierCalculation
     ASSERT_EQ(Calculate(store, "1681"), " 41^ 2");
 
     EXPECT_EQ(store.FactorCount, 1);
-    EXPECT_EQ(store.Factors[0], 41.0);
+    EXPECT_EQ(store.Factors[0], 41u);
     EXPECT_EQ(store.Exponents[0], 2.0);
     ExpectSlotsEmptyFrom(store, 1);
 }
@@ -54,11 +54,11 @@ TEST_P(SearchTest, FillsSlotsInIncreasingOrderAndDividesTheNumberDown)
     ASSERT_EQ(Calculate(store, "600"), " 2^ 3 *  3^ 1 *  5^ 2");
 
     EXPECT_EQ(store.FactorCount, 3);
-    EXPECT_EQ(
-        (std::array{store.Factors[0], store.Factors[1], store.Factors[2]}), (std::array{2.0, 3.0, 5.0}));
+    EXPECT_EQ((std::array{store.Factors[0], store.Factors[1], store.Factors[2]}),
+        (std::array<std::uint64_t, 3>{2, 3, 5}));
     EXPECT_EQ((std::array{store.Exponents[0], store.Exponents[1], store.Exponents[2]}),
         (std::array{3.0, 1.0, 2.0}));
-    EXPECT_EQ(store.Number, 1.0);
+    EXPECT_EQ(store.Number, 1u);
     EXPECT_EQ(store.TrialLimit, 301.0);
 }
 
@@ -66,7 +66,7 @@ TEST_P(SearchTest, ALargePrimeLeftOverJoinsTheFactors)
 {
     FactorStore store;
     ASSERT_EQ(Calculate(store, "19999999934"), " 2^ 1 *  9999999967^ 1");
-    EXPECT_EQ(store.Number, 1.0);
+    EXPECT_EQ(store.Number, 1u);
     EXPECT_EQ(store.FactorCount, 2);
 }
 

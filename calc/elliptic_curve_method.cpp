@@ -1,0 +1,370 @@
+// Montgomery curves B y^2 = x^3 + A x^2 + x in projective x-only coordinates (X : Z), on which a
+// multiple of a point is computed from differences alone. Modulo a prime factor p of n the points
+// form a group; where its order has no prime factor above the bounds, the multiple computed is the
+// point at infinity modulo p, whose Z is divisible by p, and a gcd with n finds p.
+#include "calc/elliptic_curve_method.h"
+
+#include "calc/lazy_montgomery.h"
+#include "calc/modular_inverse.h"
+#include "calc/montgomery.h"
+
+#include <array>
+#include <cstddef>
+#include <numeric>
+
+#ifndef L20
+#define L20 30, 1500, 30
+#define L24 70, 3500, 90
+#define L28 125, 6250, 210
+#define L32 165, 8250, 210
+#endif
+namespace teilerwerk {
+namespace {
+
+constexpr bool IsSmallPrime(unsigned n)
+{
+    if (n < 2) {
+        return false;
+    }
+    for (unsigned d = 2; d * d <= n; ++d) {
+        if (n % d == 0) {
+            return false;
+        }
+    }
+    return true;
+}
+
+// A whole number of several 64-bit words, the lowest first.
+template <std::size_t Words> using Scalar = std::array<std::uint64_t, Words>;
+
+template <std::size_t Words> constexpr void MultiplyBy(Scalar<Words>& scalar, std::uint64_t factor)
+{
+    constexpr std::uint64_t Low32 = 0xFFFF'FFFF;
+    std::uint64_t carry = 0;
+    for (std::uint64_t& word : scalar) {
+        const std::uint64_t low = (word & Low32) * factor + carry;
+        const std::uint64_t high = (word >> 32) * factor + (low >> 32);
+        word = (high << 32) | (low & Low32);
+        carry = high >> 32;
+    }
+}
+
+// The first stage multiplies by every prime power up to FirstBound; the second by one more prime
+// up to SecondBound, in giant steps of GiantStep and baby steps below half of it.
+template <unsigned FirstBound, unsigned SecondBound, unsigned GiantStep> struct Stages {
+    // No prime of the second stage lies below the first giant step.
+    static_assert(GiantStep / 2 <= FirstBound && GiantStep % 4 == 2);
+
+    static constexpr std::size_t ScalarWords = FirstBound * 3 / 2 / 64 + 1;
+
+    static constexpr Scalar<ScalarWords> FirstScalar = [] {
+        Scalar<ScalarWords> scalar{1};
+        for (unsigned p = 2; p <= FirstBound; ++p) {
+            if (IsSmallPrime(p)) {
+                for (unsigned power = p; power <= FirstBound; power *= p) {
+                    MultiplyBy(scalar, p);
+                }
+            }
+        }
+        return scalar;
+    }();
+    static_assert(FirstScalar.back() != 0, "the scalar needs its last word, or fewer words");
+
+    // The baby steps j, below GiantStep / 2 and prime to it: every prime q of the second stage is
+    // k · GiantStep ± j for one of them.
+    static constexpr std::size_t BabyCount = [] {
+        std::size_t count = 0;
+        for (unsigned j = 1; j < GiantStep / 2; ++j) {
+            count += std::gcd(j, GiantStep) == 1 ? 1 : 0;
+        }
+        return count;
+    }();
+    static_assert(BabyCount <= 64);
+
+    static constexpr std::array<unsigned, BabyCount> BabySteps = [] {
+        std::array<unsigned, BabyCount> steps{};
+        std::size_t count = 0;
+        for (unsigned j = 1; j < GiantStep / 2; ++j) {
+            if (std::gcd(j, GiantStep) == 1) {
+                steps.at(count++) = j;
+            }
+        }
+        return steps;
+    }();
+
+    static constexpr unsigned GiantStepSize = GiantStep;
+    static constexpr unsigned GiantCount = (SecondBound + GiantStep / 2) / GiantStep;
+    static_assert(GiantCount >= 2);
+
+    // For each giant step k from 1, the baby steps j for which k · GiantStep - j or + j is a prime
+    // of the second stage, as bits.
+    static constexpr std::array<std::uint64_t, GiantCount> PrimePairs = [] {
+        std::array<std::uint64_t, GiantCount> pairs{};
+        const auto isSecondStagePrime
+            = [](unsigned q) { return q > FirstBound && q <= SecondBound && IsSmallPrime(q); };
+        for (unsigned k = 1; k <= GiantCount; ++k) {
+            for (std::size_t b = 0; b < BabyCount; ++b) {
+                if (isSecondStagePrime(k * GiantStep - BabySteps.at(b))
+                    || isSecondStagePrime(k * GiantStep + BabySteps.at(b))) {
+                    pairs.at(k - 1) |= std::uint64_t{1} << b;
+                }
+            }
+        }
+        return pairs;
+    }();
+};
+
+struct Point {
+    std::uint64_t x;
+    std::uint64_t z;
+};
+
+void SwapIf(std::uint64_t condition, Point& a, Point& b)
+{
+    const std::uint64_t mask = 0 - condition;
+    const std::uint64_t x = (a.x ^ b.x) & mask;
+    const std::uint64_t z = (a.z ^ b.z) & mask;
+    a = {a.x ^ x, a.z ^ z};
+    b = {b.x ^ x, b.z ^ z};
+}
+
+// A curve by its constant (A + 2) / 4 and the X of its starting point, whose Z is 1.
+struct CurveConstants {
+    std::uint64_t a24;
+    std::uint64_t startX;
+};
+
+// The arithmetic of points on a curve, in either form of Montgomery's arithmetic: every coordinate
+// handed in or out is a product, so that the sums and differences of two stay within what a
+// product takes.
+template <typename Field> class Curve {
+public:
+    Curve(const Field& field, CurveConstants constants)
+        : field_(field), a24_(constants.a24), startX_(constants.startX)
+    {
+    }
+
+    Point Start() const { return {startX_, field_.One()}; }
+
+    Point Double(Point p) const
+    {
+        const std::uint64_t sumSquared = field_.Square(field_.Add(p.x, p.z));
+        const std::uint64_t differenceSquared = field_.Square(field_.Subtract(p.x, p.z));
+        const std::uint64_t fourXZ = field_.Subtract(sumSquared, differenceSquared);
+        return {field_.Multiply(sumSquared, differenceSquared),
+            field_.Multiply(fourXZ, field_.Add(differenceSquared, field_.Multiply(a24_, fourXZ)))};
+    }
+
+    // p + q, given p - q.
+    Point Add(Point p, Point q, Point difference) const
+    {
+        const std::uint64_t cross1 = field_.Multiply(field_.Subtract(p.x, p.z), field_.Add(q.x, q.z));
+        const std::uint64_t cross2 = field_.Multiply(field_.Add(p.x, p.z), field_.Subtract(q.x, q.z));
+        return {field_.Multiply(difference.z, field_.Square(field_.Add(cross1, cross2))),
+            field_.Multiply(difference.x, field_.Square(field_.Subtract(cross1, cross2)))};
+    }
+
+    // p + start, given p - start; one multiplication less, as the start's Z is 1.
+    Point AddStart(Point p, Point q) const
+    {
+        const std::uint64_t cross1 = field_.Multiply(field_.Subtract(p.x, p.z), field_.Add(q.x, q.z));
+        const std::uint64_t cross2 = field_.Multiply(field_.Add(p.x, p.z), field_.Subtract(q.x, q.z));
+        return {field_.Square(field_.Add(cross1, cross2)),
+            field_.Multiply(startX_, field_.Square(field_.Subtract(cross1, cross2)))};
+    }
+
+    // Montgomery's ladder from the start: high - low stays the start at every bit. Where the bit is
+    // set, the two trade places before and after the step, by masks rather than by branches, which
+    // the bits would make unpredictable.
+    template <std::size_t Words> Point MultiplyStart(const Scalar<Words>& scalar) const
+    {
+        Point low = Start();
+        Point high = Double(low);
+        bool leading = true;
+        for (std::size_t word = Words; word-- > 0;) {
+            for (int bit = 63; bit >= 0; --bit) {
+                const std::uint64_t set = (scalar[word] >> bit) & 1;
+                if (leading) {
+                    leading = set == 0;
+                    continue;
+                }
+                SwapIf(set, low, high);
+                high = AddStart(high, low);
+                low = Double(low);
+                SwapIf(set, low, high);
+            }
+        }
+        return low;
+    }
+
+private:
+    const Field& field_;
+    std::uint64_t a24_;
+    std::uint64_t startX_;
+};
+
+// The inverse of a value of either form of Montgomery's arithmetic, in that form, or the factor
+// that the value shares with n.
+InverseOrDivisor InverseInForm(const Montgomery& exact, std::uint64_t value)
+{
+    const InverseOrDivisor inverse = InverseModulo(exact.FromForm(value), exact.Modulus());
+    return {exact.ToForm(inverse.inverse), inverse.divisor};
+}
+
+// Replaces each point's X by X / Z, with a single inverse for all of them (Montgomery's trick);
+// where there is none, some Z shares a factor with n, which is returned.
+template <typename Field, std::size_t Count>
+std::optional<std::uint64_t> Normalize(const Field& field, const Montgomery& exact, std::array<Point, Count>& points)
+{
+    std::array<std::uint64_t, Count> prefix{};
+    prefix[0] = points[0].z;
+    for (std::size_t i = 1; i < Count; ++i) {
+        prefix[i] = field.Multiply(prefix[i - 1], points[i].z);
+    }
+    const InverseOrDivisor inverse = InverseInForm(exact, prefix[Count - 1]);
+    if (inverse.divisor != 1) {
+        return inverse.divisor;
+    }
+    std::uint64_t remaining = inverse.inverse;
+    for (std::size_t i = Count - 1; i > 0; --i) {
+        const std::uint64_t zInverse = field.Multiply(remaining, prefix[i - 1]);
+        remaining = field.Multiply(remaining, points[i].z);
+        points[i].x = field.Multiply(points[i].x, zInverse);
+    }
+    points[0].x = field.Multiply(points[0].x, remaining);
+    return std::nullopt;
+}
+
+// Divisible by a prime factor p of n where q Q is the point at infinity modulo p for some prime q
+// of the second stage: the product, over q = k GiantStep ± j, of x(k GiantStep Q) - x(jQ), which
+// vanishes modulo p when the two points are equal or opposite there.
+template <typename Bounds, typename Field>
+std::uint64_t SecondStage(const Field& field, const Montgomery& exact, const Curve<Field>& curve, Point q)
+{
+    constexpr std::size_t Babies = Bounds::BabyCount;
+    // The baby steps' multiples of q, then the giant steps' from GiantStep up.
+    std::array<Point, Babies + Bounds::GiantCount> points{};
+    const Point twice = curve.Double(q);
+    Point previous = q;
+    Point current = curve.Add(twice, q, q);
+    std::size_t next = 0;
+    points[next++] = q;
+    for (unsigned j = 3; j <= Bounds::GiantStepSize / 2; j += 2) {
+        if (next < Babies && Bounds::BabySteps[next] == j) {
+            points[next++] = current;
+        }
+        const Point following = curve.Add(current, twice, previous);
+        previous = current;
+        current = following;
+    }
+    // previous is the multiple GiantStep / 2, odd as GiantStep is twice an odd number.
+    const Point giantStep = curve.Double(previous);
+    points[Babies] = giantStep;
+    points[Babies + 1] = curve.Double(giantStep);
+    for (std::size_t k = 2; k < Bounds::GiantCount; ++k) {
+        points[Babies + k] = curve.Add(points[Babies + k - 1], giantStep, points[Babies + k - 2]);
+    }
+    if (const std::optional<std::uint64_t> shared = Normalize(field, exact, points)) {
+        return *shared;
+    }
+    // Two products in turn, so that each multiplication need not wait for the one before.
+    std::array<std::uint64_t, 2> products{field.One(), field.One()};
+    std::size_t turn = 0;
+    for (std::size_t k = 0; k < Bounds::GiantCount; ++k) {
+        const std::uint64_t pairs = Bounds::PrimePairs[k];
+        for (std::size_t b = 0; b < Babies; ++b) {
+            if (((pairs >> b) & 1) != 0) {
+                products[turn] = field.Multiply(products[turn], field.Subtract(points[Babies + k].x, points[b].x));
+                turn ^= 1;
+            }
+        }
+    }
+    return field.Multiply(products[0], products[1]);
+}
+
+std::optional<std::uint64_t> ProperDivisor(std::uint64_t multiple, std::uint64_t n)
+{
+    const std::uint64_t divisor = std::gcd(multiple, n);
+    if (divisor == 1 || divisor == n) {
+        return std::nullopt;
+    }
+    return divisor;
+}
+
+struct CurveOrDivisor {
+    std::optional<CurveConstants> curve;
+    std::optional<std::uint64_t> divisor;
+};
+
+// Suyama's curve for sigma: with u = sigma^2 - 5 and v = 4 sigma, the start is x = u^3 / v^3 and
+// (A + 2) / 4 = (v - u)^3 (3u + v) / (16 u^3 v). One inverse serves both denominators; where it
+// does not exist, its denominator shares a factor with n.
+CurveOrDivisor SuyamaCurve(const Montgomery& field, std::uint64_t sigma)
+{
+    const std::uint64_t s = field.ToForm(sigma);
+    const std::uint64_t u = field.Subtract(field.Square(s), field.ToForm(5));
+    const std::uint64_t v = field.Add(field.Add(s, s), field.Add(s, s));
+    const std::uint64_t uCubed = field.Multiply(field.Square(u), u);
+    const std::uint64_t vCubed = field.Multiply(field.Square(v), v);
+    const std::uint64_t difference = field.Subtract(v, u);
+    const std::uint64_t a24Numerator = field.Multiply(
+        field.Multiply(field.Square(difference), difference), field.Add(field.Add(u, u), field.Add(u, v)));
+    const std::uint64_t a24Denominator = field.Multiply(field.ToForm(16), field.Multiply(uCubed, v));
+    const std::uint64_t both = field.Multiply(a24Denominator, vCubed);
+    const InverseOrDivisor inverse = InverseInForm(field, both);
+    if (inverse.divisor != 1) {
+        return {std::nullopt, ProperDivisor(inverse.divisor, field.Modulus())};
+    }
+    const std::uint64_t inverseBoth = inverse.inverse;
+    const std::uint64_t a24 = field.Multiply(a24Numerator, field.Multiply(inverseBoth, vCubed));
+    const std::uint64_t startX = field.Multiply(uCubed, field.Multiply(inverseBoth, a24Denominator));
+    return {CurveConstants{a24, startX}, std::nullopt};
+}
+
+template <typename Bounds, typename Field>
+std::optional<std::uint64_t> RunStages(const Field& field, const Montgomery& exact, CurveConstants constants)
+{
+    const Curve<Field> curve(field, constants);
+    const Point multiple = curve.MultiplyStart(Bounds::FirstScalar);
+    const std::uint64_t divisor = std::gcd(multiple.z, field.Modulus());
+    if (divisor == field.Modulus()) {
+        return std::nullopt;
+    }
+    if (divisor != 1) {
+        return divisor;
+    }
+    return ProperDivisor(SecondStage<Bounds>(field, exact, curve, multiple), field.Modulus());
+}
+
+template <typename Bounds> std::optional<std::uint64_t> RunCurve(std::uint64_t n, std::uint64_t curveNumber)
+{
+    const Montgomery field(n);
+    // Suyama's parameter from 6 up, clear of the values for which the curve degenerates.
+    const CurveOrDivisor made = SuyamaCurve(field, curveNumber + 6);
+    if (!made.curve) {
+        return made.divisor;
+    }
+    if (n < LazyMontgomery::ModulusLimit) {
+        return RunStages<Bounds>(LazyMontgomery(field), field, *made.curve);
+    }
+    return RunStages<Bounds>(field, field, *made.curve);
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> EllipticCurveDivisor(std::uint64_t n, CurveLevel level, std::uint64_t curve)
+{
+    switch (level) {
+    case CurveLevel::Factors20Bits:
+        return RunCurve<Stages<L20>>(n, curve);
+    case CurveLevel::Factors24Bits:
+        return RunCurve<Stages<L24>>(n, curve);
+    case CurveLevel::Factors28Bits:
+        return RunCurve<Stages<L28>>(n, curve);
+    case CurveLevel::Factors32Bits:
+        return RunCurve<Stages<L32>>(n, curve);
+    }
+    return std::nullopt;
+}
+
+}  // namespace teilerwerk

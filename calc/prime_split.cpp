@@ -1,0 +1,106 @@
+#include "calc/prime_split.h"
+
+#include "calc/elliptic_curve_method.h"
+#include "calc/integer_root.h"
+#include "calc/pollard_rho.h"
+#include "calc/primality.h"
+#include "calc/trial_division.h"
+
+#include <algorithm>
+#include <array>
+#include <optional>
+
+namespace teilerwerk {
+namespace {
+
+#ifndef SCHED
+#define SCHED {CurveLevel::Factors20Bits, 2}, {CurveLevel::Factors24Bits, 4}, {CurveLevel::Factors28Bits, 6}, {CurveLevel::Factors32Bits, 200}
+#define QUICKRHO 512
+#endif
+// Below this, Pollard's rho finds the factors, all below 2^20, faster than the curves.
+constexpr std::uint64_t EllipticCurvesFrom = std::uint64_t{1} << 40;
+
+struct CurveRun {
+    CurveLevel level;
+    std::uint64_t curves;
+};
+constexpr std::array<CurveRun, 4> CurveSchedule{{SCHED}};
+
+// A short run of rho finds the factors below about 2^16 faster than the cheapest curve; a long
+// one finds any factor up to 2^32, in about 2^22 steps.
+constexpr std::uint64_t QuickRhoCycle = QUICKRHO;
+constexpr std::uint64_t LongRhoCycle = std::uint64_t{1} << 21;
+constexpr std::uint64_t RhoMapCount = 8;
+
+// Squares and cubes of large primes, which the methods below find slowly or not at all.
+std::optional<std::uint64_t> SquareOrCubeRoot(std::uint64_t n)
+{
+    for (const int k : {2, 3}) {
+        const std::uint64_t root = IntegerRoot(n, k);
+        std::uint64_t power = root;
+        for (int i = 1; i < k; ++i) {
+            power *= root;
+        }
+        if (power == n) {
+            return root;
+        }
+    }
+    return std::nullopt;
+}
+
+// A divisor of the composite n other than 1 and n.
+std::uint64_t FindDivisor(std::uint64_t n)
+{
+    if (n % 2 == 0) {
+        return 2;
+    }
+    if (const std::optional<std::uint64_t> root = SquareOrCubeRoot(n)) {
+        return *root;
+    }
+    if (n >= EllipticCurvesFrom) {
+        if (const std::optional<std::uint64_t> divisor = PollardBrentDivisor(n, 1, QuickRhoCycle)) {
+            return *divisor;
+        }
+        std::uint64_t curve = 0;
+        for (const CurveRun run : CurveSchedule) {
+            for (const std::uint64_t last = curve + run.curves; curve < last; ++curve) {
+                if (const std::optional<std::uint64_t> divisor = EllipticCurveDivisor(n, run.level, curve)) {
+                    return *divisor;
+                }
+            }
+        }
+    }
+    for (std::uint64_t c = 1; c <= RhoMapCount; ++c) {
+        if (const std::optional<std::uint64_t> divisor = PollardBrentDivisor(n, c, LongRhoCycle)) {
+            return *divisor;
+        }
+    }
+    return LeastPrimeFactor(n);
+}
+
+}  // namespace
+
+std::vector<std::uint64_t> SplitIntoPrimes(std::uint64_t n, std::uint64_t noFactorBelow)
+{
+    const std::uint64_t surelyPrimeBelow = noFactorBelow * noFactorBelow;
+    std::vector<std::uint64_t> primes;
+    std::vector<std::uint64_t> pending;
+    if (n >= 2) {
+        pending.push_back(n);
+    }
+    while (!pending.empty()) {
+        const std::uint64_t part = pending.back();
+        pending.pop_back();
+        if (part < surelyPrimeBelow || IsPrime(part)) {
+            primes.push_back(part);
+            continue;
+        }
+        const std::uint64_t divisor = FindDivisor(part);
+        pending.push_back(divisor);
+        pending.push_back(part / divisor);
+    }
+    std::sort(primes.begin(), primes.end());
+    return primes;
+}
+
+}  // namespace teilerwerk
