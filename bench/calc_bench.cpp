@@ -1,17 +1,125 @@
+// The calculation's speed: for each kind of hard number, the time per number beside coreutils factor
+// on the same numbers in the same run; the slowest of many products of two 32-bit primes; the trial
+// division's scan on each vector unit; and the reading of a megabyte of text.
 #include "calc/calculate.h"
 #include "calc/divisor_scan.h"
-#include "calc/wheel.h"
+#include "tests/calc/number_classes.h"
 
 #include <benchmark/benchmark.h>
 #include <hwy/targets.h>
 
-#include <cmath>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <limits>
+#include <numeric>
 #include <string>
+#include <vector>
 
 namespace {
 
 using namespace teilerwerk;
+using Clock = std::chrono::steady_clock;
+
+constexpr int NumbersPerClass = 1000;
+constexpr int SemiprimeCount = 10000;
+// Each number is timed this often and its best time kept, which leaves out the moments the
+// machine spent on something else.
+constexpr int Rounds = 3;
+
+std::vector<std::string> AsTexts(const std::vector<std::uint64_t>& numbers)
+{
+    std::vector<std::string> texts;
+    for (const std::uint64_t n : numbers) {
+        texts.push_back(std::to_string(n));
+    }
+    return texts;
+}
+
+double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
+
+// The best time of each text over the rounds, in microseconds.
+std::vector<double> TimeEach(const std::vector<std::string>& texts)
+{
+    std::vector<double> best(texts.size(), std::numeric_limits<double>::infinity());
+    FactorStore store;
+    for (int round = 0; round < Rounds; ++round) {
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(Calculate(store, texts[i]));
+            best[i] = std::min(best[i], Microseconds(Clock::now() - start));
+        }
+    }
+    return best;
+}
+
+// coreutils factor in one process for all texts: its wall time per number, the best of the rounds.
+double CoreutilsPerNumber(const std::vector<std::string>& texts)
+{
+    std::string input;
+    for (const std::string& text : texts) {
+        input += text + '\n';
+    }
+    double best = std::numeric_limits<double>::infinity();
+    for (int round = 0; round < Rounds; ++round) {
+        const Clock::time_point start = Clock::now();
+        FILE* factor = popen(FACTOR_PROGRAM " > /dev/null", "w");
+        if (factor == nullptr) {
+            return 0.0;
+        }
+        const bool written = std::fwrite(input.data(), 1, input.size(), factor) == input.size();
+        if (pclose(factor) != 0 || !written) {
+            return 0.0;
+        }
+        best = std::min(best, Microseconds(Clock::now() - start) / static_cast<double>(texts.size()));
+    }
+    return best;
+}
+
+void BM_NumberClass(benchmark::State& state, const NumberClass& numberClass)
+{
+    Random random(20261212);
+    const std::vector<std::string> texts = AsTexts(numberClass.draw(NumbersPerClass, random));
+    std::vector<double> times;
+    for (auto _ : state) {
+        times = TimeEach(texts);
+    }
+    const double coreutils = CoreutilsPerNumber(texts);
+    const double mean = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    std::nth_element(times.begin(), times.begin() + times.size() / 2, times.end());
+    state.counters["median_us"] = times[times.size() / 2];
+    state.counters["mean_us"] = mean;
+    state.counters["max_us"] = *std::max_element(times.begin(), times.end());
+    state.counters["factor_us"] = coreutils;
+    state.counters["ratio"] = coreutils > 0.0 ? mean / coreutils : 0.0;
+}
+
+void BM_SlowestOfTwoPrimesOf32Bits(benchmark::State& state)
+{
+    Random random(20261213);
+    const std::vector<std::uint64_t> numbers = BalancedProductsNear2To64(SemiprimeCount, random);
+    const std::vector<std::string> texts = AsTexts(numbers);
+    std::vector<double> times;
+    for (auto _ : state) {
+        times = TimeEach(texts);
+    }
+    const auto slowest = std::max_element(times.begin(), times.end());
+    state.counters["max_us"] = *slowest;
+    state.counters["mean_us"] = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    state.SetLabel("slowest " + texts[static_cast<std::size_t>(slowest - times.begin())]);
+}
+
+// The scan from 41 to 1000 over a prime near 2^64, which no candidate divides, on one vector unit.
+void BM_ScanOn(benchmark::State& state, std::int64_t target)
+{
+    hwy::SetSupportedTargetsForTest(target);
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(FirstDividingCandidate(18446744073709551557u, 41.0, 1000.0));
+    }
+    state.SetLabel(DivisorScanTarget());
+    hwy::SetSupportedTargetsForTest(0);
+}
 
 void BM_Calculate(benchmark::State& state, const std::string& input)
 {
@@ -20,69 +128,6 @@ void BM_Calculate(benchmark::State& state, const std::string& input)
         benchmark::DoNotOptimize(Calculate(store, input));
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * input.size()));
-    state.SetLabel(DivisorScanTarget());
-}
-
-// How many numbers from 41 to the square root of number the wheel lets through: all that the
-// search tries on a prime, or on two primes near the root.
-double WheelCandidates(double number)
-{
-    const auto upTo = [](std::int64_t last) {
-        std::int64_t count = last / WheelPeriod * static_cast<std::int64_t>(WheelSpokes);
-        for (const int residue : WheelResidues) {
-            count += residue <= last % WheelPeriod ? 1 : 0;
-        }
-        return count;
-    };
-    return static_cast<double>(upTo(static_cast<std::int64_t>(std::sqrt(number))) - upTo(40));
-}
-
-// The search on one vector unit, with the time per candidate tried.
-void BM_CalculateOn(benchmark::State& state, std::int64_t target, double number)
-{
-    hwy::SetSupportedTargetsForTest(target);
-    const std::string input = std::to_string(static_cast<std::int64_t>(number));
-    FactorStore store;
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(Calculate(store, input));
-    }
-    state.SetLabel(DivisorScanTarget());
-    hwy::SetSupportedTargetsForTest(0);
-    state.counters["per_candidate"] = benchmark::Counter(
-        WheelCandidates(number), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-}
-
-void RegisterEachTarget(const std::string& name, double number)
-{
-    for (const std::int64_t target : DivisorScanTargets()) {
-        const std::string fullName = "BM_CalculateOn/" + std::string(hwy::TargetName(target)) + "/" + name;
-        benchmark::RegisterBenchmark(fullName.c_str(), BM_CalculateOn, target, number)
-            ->Unit(benchmark::kMillisecond);
-    }
-}
-
-// The yardstick: plain odd trial division on doubles, one candidate at a time, bounded by the
-// square root.
-double LargestFactorByPlainTrialDivision(double n)
-{
-    while (n / 2.0 == std::floor(n / 2.0)) {
-        n /= 2.0;
-    }
-    double largest = 2.0;
-    for (double d = 3.0; d * d <= n; d += 2.0) {
-        while (n / d == std::floor(n / d)) {
-            n /= d;
-            largest = d;
-        }
-    }
-    return n > 1.0 ? n : largest;
-}
-
-void BM_PlainTrialDivision(benchmark::State& state, double n)
-{
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(LargestFactorByPlainTrialDivision(n));
-    }
 }
 
 const std::string MegabyteOfDigits(1 << 20, '7');
@@ -91,30 +136,21 @@ const std::string MegabyteOfBlanks(1 << 20, ' ');
 
 }  // namespace
 
-BENCHMARK_CAPTURE(BM_Calculate, 600, std::string("600"))->Unit(benchmark::kMicrosecond);
-BENCHMARK_CAPTURE(BM_Calculate, prime_9999999967, std::string("9999999967"))->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Calculate, prime_9007199254740881, std::string("9007199254740881"))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Calculate, semiprime_9007195909437503, std::string("9007195909437503"))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_Calculate, twice_prime_9007199254740898, std::string("9007199254740898"))
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_SlowestOfTwoPrimesOf32Bits)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Calculate, megabyte_of_digits, MegabyteOfDigits)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(BM_Calculate, megabyte_of_blanks, MegabyteOfBlanks)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_CAPTURE(BM_PlainTrialDivision, prime_9999999967, 9999999967.0)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainTrialDivision, prime_9007199254740881, 9007199254740881.0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainTrialDivision, semiprime_9007195909437503, 9007195909437503.0)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_PlainTrialDivision, twice_prime_9007199254740898, 9007199254740898.0)
-    ->Unit(benchmark::kMillisecond);
-
 int main(int argc, char** argv)
 {
-    RegisterEachTarget("prime_9999999967", 9999999967.0);
-    RegisterEachTarget("prime_9007199254740881", 9007199254740881.0);
-    RegisterEachTarget("semiprime_9007195909437503", 9007195909437503.0);
+    for (const NumberClass& numberClass : NumberClasses()) {
+        benchmark::RegisterBenchmark(("BM_NumberClass/" + numberClass.name).c_str(), BM_NumberClass, numberClass)
+            ->Iterations(1)
+            ->Unit(benchmark::kMillisecond);
+    }
+    for (const std::int64_t target : DivisorScanTargets()) {
+        benchmark::RegisterBenchmark(("BM_ScanOn/" + std::string(hwy::TargetName(target))).c_str(), BM_ScanOn, target)
+            ->Unit(benchmark::kNanosecond);
+    }
     benchmark::Initialize(&argc, argv);
     if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
         return 1;

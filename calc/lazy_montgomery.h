@@ -16,22 +16,21 @@ public:
     static constexpr std::uint64_t ModulusLimit = std::uint64_t{1} << 60;
 
     explicit constexpr LazyMontgomery(const Montgomery& exact)
-        : modulus_(exact.Modulus()), twiceModulus_(2 * exact.Modulus()),
-          negativeInverse_(0 - exact.Inverse()), one_(exact.One())
+        : modulus_(exact.Modulus()), twiceModulus_(2 * exact.Modulus()), inverse_(exact.Inverse()),
+          one_(exact.One())
     {
     }
 
     constexpr std::uint64_t Modulus() const { return modulus_; }
     constexpr std::uint64_t One() const { return one_; }
 
-    // (a b + m n) / 2^64 for the m that makes the sum divisible: below (16 n^2 + 2^64 n) / 2^64,
-    // which is below 2n as 16n is below 2^64. Its low word is 0 exactly where a b's is, and
-    // otherwise carries one.
+    // (a b - m n) / 2^64 + n for the m that makes the difference divisible: the multiple of n has
+    // a b's low word, so only the high words are subtracted. The high word of a b is below n, as
+    // 16n is below 2^64, and so is that of m n, which puts the result above 0 and below 2n.
     constexpr std::uint64_t Multiply(std::uint64_t a, std::uint64_t b) const
     {
-        const std::uint64_t low = a * b;
-        const std::uint64_t correction = MultiplyHigh(low * negativeInverse_, modulus_);
-        return MultiplyHigh(a, b) + correction + (low != 0 ? 1 : 0);
+        const std::uint64_t correction = MultiplyHigh(a * b * inverse_, modulus_);
+        return MultiplyHigh(a, b) - correction + modulus_;
     }
     constexpr std::uint64_t Square(std::uint64_t a) const { return Multiply(a, a); }
     constexpr std::uint64_t Add(std::uint64_t a, std::uint64_t b) const { return a + b; }
@@ -40,7 +39,7 @@ public:
 private:
     std::uint64_t modulus_;
     std::uint64_t twiceModulus_;
-    std::uint64_t negativeInverse_;
+    std::uint64_t inverse_;
     std::uint64_t one_;
 };
 

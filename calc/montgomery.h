@@ -38,9 +38,10 @@ public:
         const std::uint64_t complement = modulus_ - b;
         return a >= complement ? a - complement : a + b;
     }
+    // The modulus is added back by a mask, not a branch, which would be mispredicted half the time.
     constexpr std::uint64_t Subtract(std::uint64_t a, std::uint64_t b) const
     {
-        return a >= b ? a - b : a - b + modulus_;
+        return a - b + (modulus_ & (0 - static_cast<std::uint64_t>(a < b)));
     }
     // Half of a, as the modulus is odd: (a + n) / 2 for an odd a, without overflow.
     constexpr std::uint64_t Half(std::uint64_t a) const

@@ -13,22 +13,21 @@
 namespace teilerwerk {
 namespace {
 
-#ifndef SCHED
-#define SCHED {CurveLevel::Factors20Bits, 2}, {CurveLevel::Factors24Bits, 4}, {CurveLevel::Factors28Bits, 6}, {CurveLevel::Factors32Bits, 200}
-#define QUICKRHO 512
-#endif
-// Below this, Pollard's rho finds the factors, all below 2^20, faster than the curves.
-constexpr std::uint64_t EllipticCurvesFrom = std::uint64_t{1} << 40;
+// Below this, whose factors have at most 24 bits, rho is faster than the curves.
+constexpr std::uint64_t CurvesFrom = std::uint64_t{1} << 48;
 
+// The curves, cheap ones for small factors first, and then as many of the last level as it takes.
+// Measured on random numbers and on products of two primes of every size up to 32 bits.
 struct CurveRun {
     CurveLevel level;
     std::uint64_t curves;
 };
-constexpr std::array<CurveRun, 4> CurveSchedule{{SCHED}};
+constexpr std::array<CurveRun, 4> CurveSchedule{{{CurveLevel::Factors20Bits, 1}, {CurveLevel::Factors24Bits, 3},
+    {CurveLevel::Factors28Bits, 4}, {CurveLevel::Factors32Bits, 300}}};
 
-// A short run of rho finds the factors below about 2^16 faster than the cheapest curve; a long
-// one finds any factor up to 2^32, in about 2^22 steps.
-constexpr std::uint64_t QuickRhoCycle = QUICKRHO;
+// A short run of rho finds the factors below about 2^14 faster than the cheapest curve; a long one
+// finds any factor up to 2^32, in about 2^23 steps.
+constexpr std::uint64_t QuickRhoCycle = 64;
 constexpr std::uint64_t LongRhoCycle = std::uint64_t{1} << 21;
 constexpr std::uint64_t RhoMapCount = 8;
 
@@ -48,7 +47,24 @@ std::optional<std::uint64_t> SquareOrCubeRoot(std::uint64_t n)
     return std::nullopt;
 }
 
-// A divisor of the composite n other than 1 and n.
+std::optional<std::uint64_t> DivisorFromCurves(std::uint64_t n)
+{
+    if (const std::optional<std::uint64_t> divisor = PollardBrentDivisor(n, 1, QuickRhoCycle)) {
+        return divisor;
+    }
+    std::uint64_t curve = 0;
+    for (const CurveRun& run : CurveSchedule) {
+        for (const std::uint64_t end = curve + run.curves; curve < end; ++curve) {
+            if (const std::optional<std::uint64_t> divisor = EllipticCurveDivisor(n, run.level, curve)) {
+                return divisor;
+            }
+        }
+    }
+    return std::nullopt;
+}
+
+// A divisor of the composite n other than 1 and n: where one method fails, the next one, down to
+// trial division, which always ends.
 std::uint64_t FindDivisor(std::uint64_t n)
 {
     if (n % 2 == 0) {
@@ -57,17 +73,9 @@ std::uint64_t FindDivisor(std::uint64_t n)
     if (const std::optional<std::uint64_t> root = SquareOrCubeRoot(n)) {
         return *root;
     }
-    if (n >= EllipticCurvesFrom) {
-        if (const std::optional<std::uint64_t> divisor = PollardBrentDivisor(n, 1, QuickRhoCycle)) {
+    if (n >= CurvesFrom) {
+        if (const std::optional<std::uint64_t> divisor = DivisorFromCurves(n)) {
             return *divisor;
-        }
-        std::uint64_t curve = 0;
-        for (const CurveRun run : CurveSchedule) {
-            for (const std::uint64_t last = curve + run.curves; curve < last; ++curve) {
-                if (const std::optional<std::uint64_t> divisor = EllipticCurveDivisor(n, run.level, curve)) {
-                    return *divisor;
-                }
-            }
         }
     }
     for (std::uint64_t c = 1; c <= RhoMapCount; ++c) {
@@ -82,7 +90,8 @@ std::uint64_t FindDivisor(std::uint64_t n)
 
 std::vector<std::uint64_t> SplitIntoPrimes(std::uint64_t n, std::uint64_t noFactorBelow)
 {
-    const std::uint64_t surelyPrimeBelow = noFactorBelow * noFactorBelow;
+    const std::uint64_t root = std::min<std::uint64_t>(noFactorBelow, 0xFFFF'FFFF);
+    const std::uint64_t surelyPrimeBelow = root * root;
     std::vector<std::uint64_t> primes;
     std::vector<std::uint64_t> pending;
     if (n >= 2) {

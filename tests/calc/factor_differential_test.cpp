@@ -1,10 +1,12 @@
 // Compares Calculate with coreutils factor, an implementation written elsewhere.
 #include "calc/calculate.h"
 #include "tests/calc/each_target.h"
+#include "tests/calc/number_classes.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <limits>
 #include <cstdint>
 #include <cstdio>
 #include <map>
@@ -18,7 +20,8 @@
 namespace teilerwerk {
 namespace {
 
-constexpr std::uint64_t ExactDoubleLimit = std::uint64_t{1} << 53;
+// Numbers per class: a few hundred natively, fewer under an emulator.
+constexpr int SampleSize = DIFFERENTIAL_SAMPLE_SIZE;
 
 // factor's answer per number: its prime factors with repetition, in increasing order.
 std::map<std::uint64_t, std::vector<std::uint64_t>> FactorWithCoreutils(
@@ -91,10 +94,10 @@ TEST_P(FactorDifferentialTest, RandomNumbersOfEveryDigitCount)
     std::mt19937_64 random(20261211);
     std::vector<std::uint64_t> numbers;
     std::uint64_t low = 1;
-    for (int digits = 1; digits <= 16; ++digits) {
-        const std::uint64_t high = std::min(low * 10 - 1, ExactDoubleLimit - 1);
+    for (int digits = 1; digits <= 20; ++digits) {
+        const std::uint64_t high = digits < 20 ? low * 10 - 1 : std::numeric_limits<std::uint64_t>::max();
         std::uniform_int_distribution<std::uint64_t> pick(low == 1 ? 0 : low, high);
-        for (int i = 0; i < 200; ++i) {
+        for (int i = 0; i < SampleSize / 2; ++i) {
             numbers.push_back(pick(random));
         }
         low *= 10;
@@ -126,6 +129,27 @@ TEST_P(FactorDifferentialTest, ProductsOfTwoPrimesNear2To26)
 
 INSTANTIATE_TEST_SUITE_P(
     EachTarget, FactorDifferentialTest, testing::ValuesIn(EachTarget()), TargetParamName);
+
+class NumberClassTest : public testing::TestWithParam<NumberClass> { };
+
+TEST_P(NumberClassTest, AnswersAsCoreutilsDoes)
+{
+    Random random(20261212);
+    ExpectSameAsCoreutils(GetParam().draw(SampleSize, random));
+}
+
+INSTANTIATE_TEST_SUITE_P(Samples, NumberClassTest, testing::ValuesIn(NumberClasses()),
+    [](const testing::TestParamInfo<NumberClass>& info) { return info.param.name; });
+
+// Numbers that trip primality tests and factoring methods: strong pseudoprimes to many bases,
+// Carmichael numbers, a square of a prime near 2^31, Mersenne numbers, and the ends of the range.
+TEST(FactorDifferentialTest, KnownTraps)
+{
+    ExpectSameAsCoreutils({3215031751, 2152302898747, 3474749660383, 341550071728321, 3825123056546413051, 561,
+        41041, 825265, 321197185, 5394826801, 232250619601, 9746347772161, 4611686014132420609,
+        18446744073709551615u, 18446744073709551557u, 2305843009213693951, 576460752303423487,
+        18446744073709551614u, 18446744030759878681u, 18446743979220271189u});
+}
 
 }  // namespace
 }  // namespace teilerwerk

@@ -1,4 +1,5 @@
-// Any bytes give one of the three answers, and a factor text multiplies back to the number read.
+// Any bytes give one of the three answers, and a factor text multiplies back to the number read:
+// exactly for every number below 2^64, and as the double read for the larger ones.
 #include "calc/calculate.h"
 #include "calc/result_text.h"
 #include "host/read_number.h"
@@ -21,16 +22,14 @@ void Require(bool condition)
 }
 
 // Reads " 123" from the front of text, a blank and then plain digits.
-double TakeNumber(std::string_view& text)
+template <typename Number> Number TakeNumber(std::string_view& text)
 {
     Require(text.size() >= 2 && text.front() == ' ' && text[1] >= '1' && text[1] <= '9');
     text.remove_prefix(1);
-    double value = 0.0;
-    const auto [end, error]
-        = std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed);
-    Require(error == std::errc{});
-    const std::string_view digits = text.substr(0, static_cast<std::size_t>(end - text.data()));
-    Require(digits.find_first_not_of("0123456789") == std::string_view::npos);
+    const std::string_view digits = text.substr(0, text.find_first_not_of("0123456789"));
+    Number value{};
+    const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+    Require(error == std::errc{} && end == digits.data() + digits.size());
     text.remove_prefix(digits.size());
     return value;
 }
@@ -44,23 +43,30 @@ bool TakeLiteral(std::string_view& text, std::string_view literal)
     return true;
 }
 
-// The product of a factor text's powers, each factor above the one before it. Every partial
-// product divides the number, so each multiplication is exact.
-double MultiplyBack(std::string_view text)
+// The product of a factor text's powers, each factor above the one before it, by multiply(product,
+// factor); for a number below 2^64 every partial product divides it, so none may overflow.
+template <typename Number, typename Multiply> Number MultiplyBack(std::string_view text, Multiply multiply)
 {
-    double product = 1.0;
-    double previous = 1.0;
+    Number product = 1;
+    Number previous = 1;
     do {
-        const double factor = TakeNumber(text);
+        const auto factor = TakeNumber<Number>(text);
         Require(TakeLiteral(text, "^"));
-        const double exponent = TakeNumber(text);
+        const auto exponent = TakeNumber<std::uint64_t>(text);
         Require(factor > previous);
-        for (double i = 0; i < exponent; ++i) {
-            product *= factor;
+        for (std::uint64_t i = 0; i < exponent; ++i) {
+            product = multiply(product, factor);
         }
         previous = factor;
     } while (TakeLiteral(text, " * "));
     Require(text.empty());
+    return product;
+}
+
+std::uint64_t MultiplyWithoutOverflow(std::uint64_t a, std::uint64_t b)
+{
+    std::uint64_t product = 0;
+    Require(!__builtin_mul_overflow(a, b, &product));
     return product;
 }
 
@@ -74,7 +80,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (result == InvalidInputText || result == PrimeText) {
         return 0;
     }
-    Require(MultiplyBack(result) == ReadNumber(input).Value);
+    const NumberReading reading = ReadNumber(input);
+    if (reading.Whole) {
+        Require(MultiplyBack<std::uint64_t>(result, MultiplyWithoutOverflow) == *reading.Whole);
+    } else {
+        Require(MultiplyBack<double>(result, [](double a, double b) { return a * b; }) == reading.Value);
+    }
     Require(Calculate(store, input) == result);
     return 0;
 }

@@ -1,0 +1,84 @@
+#pragma once
+
+// The kinds of number that take a factoring program longest, drawn alike for the comparison with
+// coreutils factor and for the benchmark.
+#include "calc/primality.h"
+
+#include <cstdint>
+#include <limits>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace teilerwerk {
+
+using Random = std::mt19937_64;
+
+// A prime from 2^(bits - 1) to 2^bits.
+inline std::uint64_t RandomPrime(int bits, Random& random)
+{
+    const std::uint64_t low = std::uint64_t{1} << (bits - 1);
+    const std::uint64_t high = bits == 64 ? std::numeric_limits<std::uint64_t>::max() : 2 * low - 1;
+    std::uniform_int_distribution<std::uint64_t> pick(low, high);
+    for (;;) {
+        if (const std::uint64_t candidate = pick(random) | 1; IsPrime(candidate)) {
+            return candidate;
+        }
+    }
+}
+
+template <typename Make> std::vector<std::uint64_t> Draw(int count, Make make)
+{
+    std::vector<std::uint64_t> numbers;
+    for (int i = 0; i < count; ++i) {
+        numbers.push_back(make(i));
+    }
+    return numbers;
+}
+
+struct NumberClass {
+    std::string name;
+    std::vector<std::uint64_t> (*draw)(int count, Random& random);
+};
+
+inline std::vector<std::uint64_t> BalancedProductsNear2To64(int count, Random& random)
+{
+    return Draw(count, [&](int) { return RandomPrime(32, random) * RandomPrime(32, random); });
+}
+
+inline const std::vector<NumberClass>& NumberClasses()
+{
+    static const std::vector<NumberClass> classes{
+        {"PrimesBelow2To53", [](int count, Random& random) { return Draw(count, [&](int) { return RandomPrime(53, random); }); }},
+        {"TwoPrimesOf26Bits",
+            [](int count, Random& random) {
+                return Draw(count, [&](int) { return RandomPrime(26, random) * RandomPrime(27, random); });
+            }},
+        {"PrimesBelow2To64", [](int count, Random& random) { return Draw(count, [&](int) { return RandomPrime(64, random); }); }},
+        {"TwoPrimesOf32Bits", BalancedProductsNear2To64},
+        {"UniformAbove2To53",
+            [](int count, Random& random) {
+                std::uniform_int_distribution<std::uint64_t> pick(std::uint64_t{1} << 53);
+                return Draw(count, [&](int) { return pick(random); });
+            }},
+        // Squares of 32-bit primes and cubes of 21-bit ones, in turn.
+        {"SquaresAndCubesOfPrimes",
+            [](int count, Random& random) {
+                return Draw(count, [&](int i) {
+                    const std::uint64_t p = RandomPrime(i % 2 == 0 ? 32 : 21, random);
+                    return i % 2 == 0 ? p * p : p * p * p;
+                });
+            }},
+        // One prime of 17 to 30 bits, the sizes in turn, times one that brings the product near 2^64.
+        {"OneFactorOf17To30Bits",
+            [](int count, Random& random) {
+                return Draw(count, [&](int i) {
+                    const int bits = 17 + i % 14;
+                    return RandomPrime(bits, random) * RandomPrime(64 - bits, random);
+                });
+            }},
+    };
+    return classes;
+}
+
+}  // namespace teilerwerk
