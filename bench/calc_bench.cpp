@@ -37,7 +37,10 @@ std::vector<std::string> AsTexts(const std::vector<std::uint64_t>& numbers)
     return texts;
 }
 
-double Microseconds(Clock::duration duration) { return std::chrono::duration<double, std::micro>(duration).count(); }
+double Microseconds(Clock::duration duration)
+{
+    return std::chrono::duration<double, std::micro>(duration).count();
+}
 
 // The best time of each text over the rounds, in microseconds.
 std::vector<double> TimeEach(const std::vector<std::string>& texts)
@@ -106,7 +109,8 @@ void BM_SlowestOfTwoPrimesOf32Bits(benchmark::State& state)
     }
     const auto slowest = std::max_element(times.begin(), times.end());
     state.counters["max_us"] = *slowest;
-    state.counters["mean_us"] = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
+    state.counters["mean_us"]
+        = std::accumulate(times.begin(), times.end(), 0.0) / static_cast<double>(times.size());
     state.SetLabel("slowest " + texts[static_cast<std::size_t>(slowest - times.begin())]);
 }
 
@@ -143,12 +147,14 @@ BENCHMARK_CAPTURE(BM_Calculate, megabyte_of_blanks, MegabyteOfBlanks)->Unit(benc
 int main(int argc, char** argv)
 {
     for (const NumberClass& numberClass : NumberClasses()) {
-        benchmark::RegisterBenchmark(("BM_NumberClass/" + numberClass.name).c_str(), BM_NumberClass, numberClass)
+        benchmark::RegisterBenchmark(
+            ("BM_NumberClass/" + numberClass.name).c_str(), BM_NumberClass, numberClass)
             ->Iterations(1)
             ->Unit(benchmark::kMillisecond);
     }
     for (const std::int64_t target : DivisorScanTargets()) {
-        benchmark::RegisterBenchmark(("BM_ScanOn/" + std::string(hwy::TargetName(target))).c_str(), BM_ScanOn, target)
+        benchmark::RegisterBenchmark(
+            ("BM_ScanOn/" + std::string(hwy::TargetName(target))).c_str(), BM_ScanOn, target)
             ->Unit(benchmark::kNanosecond);
     }
     benchmark::Initialize(&argc, argv);

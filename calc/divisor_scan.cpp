@@ -60,7 +60,8 @@ struct SplitNumber {
 
 SplitNumber Split(Tag d, std::uint64_t number)
 {
-    return {hn::Set(d, static_cast<double>(number >> 32)), hn::Set(d, static_cast<double>(number & 0xFFFF'FFFF))};
+    return {
+        hn::Set(d, static_cast<double>(number >> 32)), hn::Set(d, static_cast<double>(number & 0xFFFF'FFFF))};
 }
 
 // Adding 2^52 rounds a number from 0 to 2^52 to a whole one; Highway's Round branches on each lane's
@@ -106,8 +107,7 @@ bool AnyDivides(Tag d, const SplitNumber& number, Vector base, std::size_t chunk
 
 // The rare second look at a chunk in which some candidate divides: that one may lie outside
 // [from, to], like 1 at the start of the wheel.
-double FirstInRange(
-    Tag d, const SplitNumber& number, double base, std::size_t chunk, double from, double to)
+double FirstInRange(Tag d, const SplitNumber& number, double base, std::size_t chunk, double from, double to)
 {
     const Vector low = hn::Set(d, from);
     const Vector high = hn::Set(d, to);

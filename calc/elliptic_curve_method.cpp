@@ -135,7 +135,9 @@ struct CurveConstants {
 template <typename Field> class Curve {
 public:
     Curve(const Field& field, CurveConstants constants)
-        : field_(field), a24_(constants.a24), startX_(constants.startX)
+        : field_(field)
+        , a24_(constants.a24)
+        , startX_(constants.startX)
     {
     }
 
@@ -209,7 +211,8 @@ InverseOrDivisor InverseInForm(const Montgomery& exact, std::uint64_t value)
 // Replaces each point's X by X / Z, with a single inverse for all of them (Montgomery's trick);
 // where there is none, some Z shares a factor with n, which is returned.
 template <typename Field, std::size_t Count>
-std::optional<std::uint64_t> Normalize(const Field& field, const Montgomery& exact, std::array<Point, Count>& points)
+std::optional<std::uint64_t> Normalize(
+    const Field& field, const Montgomery& exact, std::array<Point, Count>& points)
 {
     std::array<std::uint64_t, Count> prefix{};
     prefix[0] = points[0].z;
@@ -269,7 +272,8 @@ std::uint64_t SecondStage(const Field& field, const Montgomery& exact, const Cur
         const std::uint64_t pairs = Bounds::PrimePairs[k];
         for (std::size_t b = 0; b < Babies; ++b) {
             if (((pairs >> b) & 1) != 0) {
-                products[turn] = field.Multiply(products[turn], field.Subtract(points[Babies + k].x, points[b].x));
+                products[turn]
+                    = field.Multiply(products[turn], field.Subtract(points[Babies + k].x, points[b].x));
                 turn ^= 1;
             }
         }

@@ -16,8 +16,10 @@ public:
     static constexpr std::uint64_t ModulusLimit = std::uint64_t{1} << 60;
 
     explicit constexpr LazyMontgomery(const Montgomery& exact)
-        : modulus_(exact.Modulus()), twiceModulus_(2 * exact.Modulus()), inverse_(exact.Inverse()),
-          one_(exact.One())
+        : modulus_(exact.Modulus())
+        , twiceModulus_(2 * exact.Modulus())
+        , inverse_(exact.Inverse())
+        , one_(exact.One())
     {
     }
 

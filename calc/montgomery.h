@@ -12,8 +12,10 @@ namespace teilerwerk {
 class Montgomery {
 public:
     explicit constexpr Montgomery(std::uint64_t modulus)
-        : modulus_(modulus), inverse_(InverseModulo2To64(modulus)), one_((0 - modulus) % modulus),
-          rSquared_(ComputeRSquared())
+        : modulus_(modulus)
+        , inverse_(InverseModulo2To64(modulus))
+        , one_((0 - modulus) % modulus)
+        , rSquared_(ComputeRSquared())
     {
     }
 

@@ -39,7 +39,8 @@ std::uint64_t RetraceBatch(const Field& field, const RhoMap<Field>& step, std::u
 }
 
 template <typename Field>
-std::uint64_t BrentCycles(const Field& field, std::uint64_t start, std::uint64_t c, std::uint64_t longestCycle)
+std::uint64_t BrentCycles(
+    const Field& field, std::uint64_t start, std::uint64_t c, std::uint64_t longestCycle)
 {
     const RhoMap<Field> step(field, c);
     const std::uint64_t n = field.Modulus();

@@ -22,8 +22,8 @@ struct CurveRun {
     CurveLevel level;
     std::uint64_t curves;
 };
-constexpr std::array<CurveRun, 4> CurveSchedule{{{CurveLevel::Factors20Bits, 1}, {CurveLevel::Factors24Bits, 3},
-    {CurveLevel::Factors28Bits, 4}, {CurveLevel::Factors32Bits, 300}}};
+constexpr std::array<CurveRun, 4> CurveSchedule{{{CurveLevel::Factors20Bits, 1},
+    {CurveLevel::Factors24Bits, 3}, {CurveLevel::Factors28Bits, 4}, {CurveLevel::Factors32Bits, 300}}};
 
 // A short run of rho finds the factors below about 2^14 faster than the cheapest curve; a long one
 // finds any factor up to 2^32, in about 2^23 steps.

@@ -73,25 +73,27 @@ INSTANTIATE_TEST_SUITE_P(ReadingRules, CalculateTest,
 // Every whole number below 2^64 as typed, however it is written; above, only what a double holds
 // exactly.
 INSTANTIATE_TEST_SUITE_P(Every64BitNumber, CalculateTest,
-    testing::ValuesIn(OnEachTarget({Case{"9007199254740992", " 2^ 53"},
-        Case{"9007199254740993", " 3^ 1 *  107^ 1 *  28059810762433^ 1"},
-        Case{"12345678901234567890", " 2^ 1 *  3^ 2 *  5^ 1 *  101^ 1 *  3541^ 1 *  3607^ 1 *  3803^ 1 *  27961^ 1"},
-        Case{"18446744073709551557", Prime}, Case{"4611686014132420609", " 2147483647^ 2"},
-        Case{"18433610716323072270",
-            " 2^ 1 *  3^ 1 *  5^ 1 *  7^ 1 *  11^ 1 *  13^ 1 *  17^ 1 *  19^ 1 *  23^ 1 *  29^ 1 *  "
-            "31^ 1 *  37^ 1 *  41^ 1 *  43^ 1 *  1409^ 1"}})),
+    testing::ValuesIn(OnEachTarget(
+        {Case{"9007199254740992", " 2^ 53"}, Case{"9007199254740993", " 3^ 1 *  107^ 1 *  28059810762433^ 1"},
+            Case{"12345678901234567890",
+                " 2^ 1 *  3^ 2 *  5^ 1 *  101^ 1 *  3541^ 1 *  3607^ 1 *  3803^ 1 *  27961^ 1"},
+            Case{"18446744073709551557", Prime}, Case{"4611686014132420609", " 2147483647^ 2"},
+            Case{"18433610716323072270",
+                " 2^ 1 *  3^ 1 *  5^ 1 *  7^ 1 *  11^ 1 *  13^ 1 *  17^ 1 *  19^ 1 *  23^ 1 *  29^ 1 *  "
+                "31^ 1 *  37^ 1 *  41^ 1 *  43^ 1 *  1409^ 1"}})),
     TargetAndCaseName<Case>);
 
 constexpr const char* LargestAnswer = " 3^ 1 *  5^ 1 *  17^ 1 *  257^ 1 *  641^ 1 *  65537^ 1 *  6700417^ 1";
 
 INSTANTIATE_TEST_SUITE_P(Around2To64, CalculateTest,
-    testing::ValuesIn(OnEachTarget({Case{"18446744073709551615", LargestAnswer},
-        Case{"18 446 744 073 709 551 615", LargestAnswer}, Case{"1.8446744073709551615e19", LargestAnswer},
-        Case{"18446744073709551615.000", LargestAnswer}, Case{"18446744073709551615.5", Invalid},
-        Case{"18446744073709551616", " 2^ 64"}, Case{"18446744073709551617", Invalid},
-        Case{"1e20", " 2^ 20 *  5^ 20"}, Case{"166153499473112436524383700774813696", " 2^ 64 *  9007199254740881^ 1"},
-        Case{"3.0000000000000001", Invalid}, Case{"1e400", Invalid}, Case{"-1e400", Invalid},
-        Case{"1e-400", Invalid}, Case{"1e999999999999999999999", Invalid}})),
+    testing::ValuesIn(OnEachTarget(
+        {Case{"18446744073709551615", LargestAnswer}, Case{"18 446 744 073 709 551 615", LargestAnswer},
+            Case{"1.8446744073709551615e19", LargestAnswer}, Case{"18446744073709551615.000", LargestAnswer},
+            Case{"18446744073709551615.5", Invalid}, Case{"18446744073709551616", " 2^ 64"},
+            Case{"18446744073709551617", Invalid}, Case{"1e20", " 2^ 20 *  5^ 20"},
+            Case{"166153499473112436524383700774813696", " 2^ 64 *  9007199254740881^ 1"},
+            Case{"3.0000000000000001", Invalid}, Case{"1e400", Invalid}, Case{"-1e400", Invalid},
+            Case{"1e-400", Invalid}, Case{"1e999999999999999999999", Invalid}})),
     TargetAndCaseName<Case>);
 
 TEST(CalculateHugeTest, WritesAHugeExactPowerOfTwoInPlainDigits)

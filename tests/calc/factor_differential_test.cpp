@@ -6,9 +6,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <limits>
 #include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <memory>
 #include <random>
@@ -145,8 +145,8 @@ INSTANTIATE_TEST_SUITE_P(Samples, NumberClassTest, testing::ValuesIn(NumberClass
 // Carmichael numbers, a square of a prime near 2^31, Mersenne numbers, and the ends of the range.
 TEST(FactorDifferentialTest, KnownTraps)
 {
-    ExpectSameAsCoreutils({3215031751, 2152302898747, 3474749660383, 341550071728321, 3825123056546413051, 561,
-        41041, 825265, 321197185, 5394826801, 232250619601, 9746347772161, 4611686014132420609,
+    ExpectSameAsCoreutils({3215031751, 2152302898747, 3474749660383, 341550071728321, 3825123056546413051,
+        561, 41041, 825265, 321197185, 5394826801, 232250619601, 9746347772161, 4611686014132420609,
         18446744073709551615u, 18446744073709551557u, 2305843009213693951, 576460752303423487,
         18446744073709551614u, 18446744030759878681u, 18446743979220271189u});
 }

@@ -6,6 +6,7 @@
 #include "calc/primality.h"
 #include "calc/prime_split.h"
 #include "calc/trial_division.h"
+#include "tests/calc/number_classes.h"
 
 #include <gtest/gtest.h>
 
@@ -31,8 +32,9 @@ class IsPrimeTest : public testing::TestWithParam<PrimalityCase> { };
 TEST_P(IsPrimeTest, TellsPrimesFromComposites) { EXPECT_EQ(IsPrime(GetParam().n), GetParam().prime); }
 
 INSTANTIATE_TEST_SUITE_P(Small, IsPrimeTest,
-    testing::Values(PrimalityCase{0, false}, PrimalityCase{1, false}, PrimalityCase{2, true}, PrimalityCase{3, true},
-        PrimalityCase{4, false}, PrimalityCase{37, true}, PrimalityCase{1681, false}, PrimalityCase{1693, true}));
+    testing::Values(PrimalityCase{0, false}, PrimalityCase{1, false}, PrimalityCase{2, true},
+        PrimalityCase{3, true}, PrimalityCase{4, false}, PrimalityCase{37, true}, PrimalityCase{1681, false},
+        PrimalityCase{1693, true}));
 
 // Strong pseudoprimes to base 2 and to many bases, Carmichael numbers, strong Lucas pseudoprimes
 // and squares: each passes one half of the test or a weaker test.
@@ -57,6 +59,7 @@ TEST(IntegerRootTest, RootsAtTheEndsOfTheRange)
     EXPECT_EQ(IntegerRoot(18446744073709551615u, 3), 2642245u);
     EXPECT_EQ(IntegerRoot(9223253290108583207u, 3), 2097143u);
     EXPECT_EQ(IntegerRoot(9223253290108583206u, 3), 2097142u);
+    EXPECT_EQ(IntegerRoot(9221393057479164008u, 3), 2097002u);  // where the cube root in doubles is below
     EXPECT_TRUE(IsSquare(4611686014132420609));
     EXPECT_FALSE(IsSquare(4611686014132420610));
 }
@@ -73,37 +76,66 @@ bool IsProperDivisor(std::optional<std::uint64_t> divisor, std::uint64_t n)
     return divisor && *divisor > 1 && *divisor < n && n % *divisor == 0;
 }
 
-using CurveCase = std::tuple<std::uint64_t, CurveLevel>;
+struct CurveCase {
+    CurveLevel level;
+    int factorBits;
+    // A fifth above the curves the method takes today: a curve that is not the one meant, or
+    // arithmetic that is off, still finds factors, but needs far more curves for them.
+    int mostCurves;
+};
+
+void PrintTo(const CurveCase& c, std::ostream* out) { *out << c.factorBits << "-bit factors"; }
 
 class EllipticCurveTest : public testing::TestWithParam<CurveCase> { };
 
-// Each curve of a level finds a factor of its size with a chance of one in a few: far fewer than
-// forty fail in a row only where the arithmetic is wrong.
-TEST_P(EllipticCurveTest, FindsAFactorWithinAFewCurves)
+// Forty numbers with a prime factor of the level's size, half of them near 2^64 and half below 2^60,
+// where the arithmetic takes its other form.
+TEST_P(EllipticCurveTest, FindsFactorsOfItsSizeWithFewCurves)
 {
-    const auto [n, level] = GetParam();
-    int found = 0;
-    for (std::uint64_t curve = 0; curve < 40; ++curve) {
-        const std::optional<std::uint64_t> divisor = EllipticCurveDivisor(n, level, curve);
-        ASSERT_TRUE(!divisor || IsProperDivisor(divisor, n)) << *divisor;
-        found += divisor ? 1 : 0;
+    const CurveCase& c = GetParam();
+    Random random(static_cast<Random::result_type>(c.factorBits));
+    int curves = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int cofactorBits = (i % 2 == 0 ? 64 : 60) - c.factorBits;
+        const std::uint64_t n = RandomPrime(c.factorBits, random) * RandomPrime(cofactorBits, random);
+        std::optional<std::uint64_t> divisor;
+        for (std::uint64_t curve = 0; !divisor && curve < 1000; ++curve, ++curves) {
+            divisor = EllipticCurveDivisor(n, c.level, curve);
+        }
+        ASSERT_TRUE(IsProperDivisor(divisor, n)) << n;
     }
-    EXPECT_GE(found, 2);
+    EXPECT_LE(curves, c.mostCurves);
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EllipticCurveTest,
-    testing::Values(CurveCase{Near2To64, CurveLevel::Factors32Bits}, CurveCase{Below2To60, CurveLevel::Factors28Bits},
-        CurveCase{Below2To60, CurveLevel::Factors32Bits}, CurveCase{With20BitFactor, CurveLevel::Factors20Bits},
-        CurveCase{With20BitFactor, CurveLevel::Factors24Bits}));
+    testing::Values(CurveCase{CurveLevel::Factors20Bits, 20, 110},
+        CurveCase{CurveLevel::Factors24Bits, 24, 124}, CurveCase{CurveLevel::Factors28Bits, 28, 203},
+        CurveCase{CurveLevel::Factors32Bits, 32, 200}));
 
-TEST(PollardBrentTest, FindsAFactorInAboutItsSquareRootOfSteps)
+class PollardBrentTest : public testing::TestWithParam<int> { };
+
+// A factor p takes about sqrt(p) steps: forty numbers with a factor of the given size, half of them
+// near 2^64 and half below 2^60, nearly all split within eight times that. A map that is not
+// random enough, like x -> x^2, leaves most of them whole.
+TEST_P(PollardBrentTest, FindsAFactorInAboutItsSquareRootOfSteps)
 {
-    EXPECT_EQ(PollardBrentDivisor(std::uint64_t{65521} * 4294967291, 1, 1 << 10), 65521u);
-    EXPECT_TRUE(IsProperDivisor(PollardBrentDivisor(TwoPrimesOf20Bits, 1, 1 << 12), TwoPrimesOf20Bits));
-    EXPECT_EQ(PollardBrentDivisor(With20BitFactor, 1, 1 << 12), 1048573u);
+    const int factorBits = GetParam();
+    Random random(static_cast<Random::result_type>(factorBits));
+    int found = 0;
+    for (int i = 0; i < 40; ++i) {
+        const int cofactorBits = (i % 2 == 0 ? 64 : 60) - factorBits;
+        const std::uint64_t n = RandomPrime(factorBits, random) * RandomPrime(cofactorBits, random);
+        const std::optional<std::uint64_t> divisor
+            = PollardBrentDivisor(n, 1, std::uint64_t{1} << (factorBits / 2 + 1));
+        ASSERT_TRUE(!divisor || IsProperDivisor(divisor, n)) << n;
+        found += divisor ? 1 : 0;
+    }
+    EXPECT_GE(found, 36);
 }
 
-TEST(PollardBrentTest, GivesUpWithinItsBound)
+INSTANTIATE_TEST_SUITE_P(FactorBits, PollardBrentTest, testing::Values(16, 20, 24));
+
+TEST(PollardBrentBoundTest, GivesUpWithinItsBound)
 {
     EXPECT_EQ(PollardBrentDivisor(Near2To64, 1, 64), std::nullopt);
 }
@@ -126,13 +158,13 @@ TEST_P(SplitIntoPrimesTest, GivesEveryPrimeFactorInIncreasingOrder)
 
 INSTANTIATE_TEST_SUITE_P(HardCases, SplitIntoPrimesTest,
     testing::Values(SplitCase{1, {}}, SplitCase{2, {2}}, SplitCase{Near2To64, {4294967279, 4294967291}},
-        SplitCase{Below2To60, {1073741783, 1073741789}}, SplitCase{With20BitFactor, {1048573, 17592186044399}},
+        SplitCase{Below2To60, {1073741783, 1073741789}},
+        SplitCase{With20BitFactor, {1048573, 17592186044399}},
         SplitCase{9223371994482243049u, {3037000493, 3037000493}},
         SplitCase{9223253290108583207u, {2097143, 2097143, 2097143}},
         SplitCase{18446744073709551615u, {3, 5, 17, 257, 641, 65537, 6700417}},
         SplitCase{18446744073709551614u, {2, 7, 7, 73, 127, 337, 92737, 649657}},
-        SplitCase{576460752303423487, {179951, 3203431780337}},
-        SplitCase{1099511627776, Primes(40, 2)}));
+        SplitCase{576460752303423487, {179951, 3203431780337}}, SplitCase{1099511627776, Primes(40, 2)}));
 
 }  // namespace
 }  // namespace teilerwerk

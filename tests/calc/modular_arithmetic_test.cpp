@@ -19,7 +19,10 @@ namespace {
 constexpr std::uint64_t Max = ~std::uint64_t{0};
 
 // a + b mod n, for a and b below n, without overflow.
-std::uint64_t AddModulo(std::uint64_t a, std::uint64_t b, std::uint64_t n) { return a >= n - b ? a - (n - b) : a + b; }
+std::uint64_t AddModulo(std::uint64_t a, std::uint64_t b, std::uint64_t n)
+{
+    return a >= n - b ? a - (n - b) : a + b;
+}
 
 // a b mod n by doubling and adding, without any wide product.
 std::uint64_t MultiplyModulo(std::uint64_t a, std::uint64_t b, std::uint64_t n)
@@ -69,8 +72,8 @@ TEST(MultiplyHighPortableTest, AgreesWithTheCompilersWideProduct)
 #endif
 
 // Moduli from the smallest to the largest, on both sides of the lazy form's limit.
-const std::vector<std::uint64_t> Moduli{3, 1000003, (std::uint64_t{1} << 60) - 93, (std::uint64_t{1} << 60) + 33,
-    9223372036854775837u, Max - 58, Max};
+const std::vector<std::uint64_t> Moduli{3, 1000003, (std::uint64_t{1} << 60) - 93,
+    (std::uint64_t{1} << 60) + 33, 9223372036854775837u, Max - 58, Max};
 
 class MontgomeryTest : public testing::TestWithParam<std::uint64_t> {
 protected:
@@ -129,7 +132,8 @@ INSTANTIATE_TEST_SUITE_P(Moduli, MontgomeryTest, testing::ValuesIn(Moduli));
 TEST(InverseModuloTest, InvertsWhatIsPrimeToTheModulusAndNamesTheSharedFactorOtherwise)
 {
     for (const std::uint64_t n : {std::uint64_t{7}, std::uint64_t{1000003} * 999983, Max, Max - 58}) {
-        for (const std::uint64_t a : {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{999983}, n - 1, n / 3}) {
+        for (const std::uint64_t a :
+            {std::uint64_t{1}, std::uint64_t{2}, std::uint64_t{999983}, n - 1, n / 3}) {
             const InverseOrDivisor result = InverseModulo(a % n, n);
             ASSERT_EQ(result.divisor, std::gcd(a % n, n)) << a << " mod " << n;
             if (result.divisor == 1) {

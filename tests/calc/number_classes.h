@@ -49,12 +49,18 @@ inline std::vector<std::uint64_t> BalancedProductsNear2To64(int count, Random& r
 inline const std::vector<NumberClass>& NumberClasses()
 {
     static const std::vector<NumberClass> classes{
-        {"PrimesBelow2To53", [](int count, Random& random) { return Draw(count, [&](int) { return RandomPrime(53, random); }); }},
+        {"PrimesBelow2To53",
+            [](int count, Random& random) {
+                return Draw(count, [&](int) { return RandomPrime(53, random); });
+            }},
         {"TwoPrimesOf26Bits",
             [](int count, Random& random) {
                 return Draw(count, [&](int) { return RandomPrime(26, random) * RandomPrime(27, random); });
             }},
-        {"PrimesBelow2To64", [](int count, Random& random) { return Draw(count, [&](int) { return RandomPrime(64, random); }); }},
+        {"PrimesBelow2To64",
+            [](int count, Random& random) {
+                return Draw(count, [&](int) { return RandomPrime(64, random); });
+            }},
         {"TwoPrimesOf32Bits", BalancedProductsNear2To64},
         {"UniformAbove2To53",
             [](int count, Random& random) {

@@ -44,7 +44,8 @@ INSTANTIATE_TEST_SUITE_P(Lenient, ReadNumberTest,
         Case{"1 000 000", 1e6, true, 1000000}, Case{"- 12", -12.0, true, NotWhole}, Case{"+5", 5.0, true, 5},
         Case{".5", 0.5, true, NotWhole}, Case{"5.", 5.0, true, 5}, Case{"1.2.3", 1.2, false, NotWhole},
         Case{"12abc", 12.0, true, 12}, Case{"600\xC3\xA4", 600.0, true, 600}, Case{"6\n00", 600.0, true, 600},
-        Case{"6\r\n00", 600.0, true, 600}, Case{"6\r00", 600.0, true, 600}, Case{"-\n1\n2", -12.0, true, NotWhole}));
+        Case{"6\r\n00", 600.0, true, 600}, Case{"6\r00", 600.0, true, 600},
+        Case{"-\n1\n2", -12.0, true, NotWhole}));
 
 INSTANTIATE_TEST_SUITE_P(Exponent, ReadNumberTest,
     testing::Values(Case{"1e3", 1000.0, true, 1000}, Case{"1E+3", 1000.0, true, 1000},
