@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace teilerwerk {
@@ -167,23 +168,40 @@ std::optional<std::uint64_t> WholeValue(const Decimal& decimal)
         || decimal.digits.size() + static_cast<std::uint64_t>(decimal.exponent) > MaxDigits) {
         return std::nullopt;
     }
-    const std::string plain = decimal.digits + std::string(static_cast<std::size_t>(decimal.exponent), '0');
     std::uint64_t value = 0;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), value);
+    const auto result
+        = std::from_chars(decimal.digits.data(), decimal.digits.data() + decimal.digits.size(), value);
+    for (std::int64_t zero = 0; result.ec == std::errc{} && zero < decimal.exponent; ++zero) {
+        if (value > std::numeric_limits<std::uint64_t>::max() / 10) {
+            return std::nullopt;
+        }
+        value *= 10;
+    }
     return result.ec == std::errc{} ? std::optional(value) : std::nullopt;
 }
 
-// Whether the double is the decimal's value itself: for a 64-bit whole number a comparison of whole
-// numbers, otherwise a comparison of digits. A whole number in the text always rounds to a whole
-// double, which needs no decimals.
-bool IsExact(double magnitude, const Decimal& decimal, std::optional<std::uint64_t> whole)
+// A 64-bit whole number converted to double is rounded to the nearest, as the text would be.
+NumberReading ReadWhole(std::uint64_t whole, bool negative)
 {
     constexpr double TwoTo64 = 18446744073709551616.0;
-    if (whole) {
-        return magnitude < TwoTo64 && static_cast<std::uint64_t>(magnitude) == *whole;
+    const auto magnitude = static_cast<double>(whole);
+    const bool exact = magnitude < TwoTo64 && static_cast<std::uint64_t>(magnitude) == whole;
+    return {negative ? -magnitude : magnitude, exact, negative ? std::nullopt : std::optional(whole)};
+}
+
+// Any other number, correctly rounded from its digits; exact where the double's own digits are the
+// text's. A whole number in the text always rounds to a whole double, which needs no decimals.
+NumberReading ReadRounded(const Decimal& decimal, bool negative)
+{
+    const std::string plain = decimal.digits + 'e' + std::to_string(decimal.exponent);
+    double magnitude = 0.0;
+    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), magnitude);
+    if (result.ec != std::errc{} || !std::isfinite(magnitude)) {
+        return {0.0, false, std::nullopt};
     }
     const int decimals = decimal.exponent >= 0 ? 0 : ExactDecimals;
-    return decimal.digits.size() <= MaxExactDigits && ExactDecimal(magnitude, decimals) == decimal;
+    const bool exact = decimal.digits.size() <= MaxExactDigits && ExactDecimal(magnitude, decimals) == decimal;
+    return {negative ? -magnitude : magnitude, exact, std::nullopt};
 }
 
 }  // namespace
@@ -195,18 +213,13 @@ NumberReading ReadNumber(std::string_view text)
     if (decimal.digits.empty()) {
         return {number.negative && number.found ? -0.0 : 0.0, true, 0};
     }
+    if (const std::optional<std::uint64_t> whole = WholeValue(decimal)) {
+        return ReadWhole(*whole, number.negative);
+    }
     if (!WithinRange(decimal)) {
         return {0.0, false, std::nullopt};
     }
-    const std::string plain = decimal.digits + 'e' + std::to_string(decimal.exponent);
-    double magnitude = 0.0;
-    const auto result = std::from_chars(plain.data(), plain.data() + plain.size(), magnitude);
-    if (result.ec != std::errc{} || !std::isfinite(magnitude)) {
-        return {0.0, false, std::nullopt};
-    }
-    const std::optional<std::uint64_t> whole = WholeValue(decimal);
-    return {number.negative ? -magnitude : magnitude, IsExact(magnitude, decimal, whole),
-        number.negative ? std::nullopt : whole};
+    return ReadRounded(decimal, number.negative);
 }
 
 }  // namespace teilerwerk
