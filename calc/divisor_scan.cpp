@@ -52,18 +52,6 @@ Vector Candidates(Tag d, Vector base, std::size_t index)
     return hn::Add(base, hn::LoadU(d, CandidateOffsets.data() + index));
 }
 
-// A 64-bit number as two doubles, high · 2^32 + low, each held exactly.
-struct SplitNumber {
-    Vector high;
-    Vector low;
-};
-
-SplitNumber Split(Tag d, std::uint64_t number)
-{
-    return {
-        hn::Set(d, static_cast<double>(number >> 32)), hn::Set(d, static_cast<double>(number & 0xFFFF'FFFF))};
-}
-
 // Adding 2^52 rounds a number from 0 to 2^52 to a whole one; Highway's Round branches on each lane's
 // parity on the baseline, and its Floor converts through integers on SSSE3.
 Vector RoundToWhole(Tag d, Vector x)
@@ -82,40 +70,40 @@ Vector RoundDown(Tag d, Vector x)
 // below 2^21, so that every step is exact. The quotient of high by c is at least 2^-21 from the next
 // whole number when it is not whole, which rounding to doubles cannot bridge; neither can it make the
 // quotient of the reduced number by c whole where it is not.
-auto Divides(Tag d, const SplitNumber& number, Vector candidates)
+auto Divides(Tag d, Vector high, Vector low, Vector candidates)
 {
-    const Vector highQuotient = RoundDown(d, hn::Div(number.high, candidates));
-    const Vector highRemainder = hn::NegMulAdd(highQuotient, candidates, number.high);
-    const Vector reduced = hn::MulAdd(highRemainder, hn::Set(d, 4294967296.0), number.low);  // 2^32
+    const Vector highQuotient = RoundDown(d, hn::Div(high, candidates));
+    const Vector highRemainder = hn::NegMulAdd(highQuotient, candidates, high);
+    const Vector reduced = hn::MulAdd(highRemainder, hn::Set(d, 4294967296.0), low);  // 2^32
     const Vector quotient = hn::Div(reduced, candidates);
     return hn::Eq(quotient, RoundToWhole(d, quotient));
 }
 
-// Whether any candidate of the chunk divides number. The chunk's vectors share one branch, so
-// that their divisions overlap and the branch is rarely taken.
+// Whether any candidate of the chunk divides the number high · 2^32 + low. The chunk's vectors share one
+// branch, so that their divisions overlap and the branch is rarely taken.
 constexpr std::size_t VectorsPerChunk = 4;
 
-bool AnyDivides(Tag d, const SplitNumber& number, Vector base, std::size_t chunk)
+bool AnyDivides(Tag d, Vector high, Vector low, Vector base, std::size_t chunk)
 {
     const std::size_t lanes = hn::Lanes(d);
-    const auto firstHalf = hn::Or(Divides(d, number, Candidates(d, base, chunk)),
-        Divides(d, number, Candidates(d, base, chunk + lanes)));
-    const auto secondHalf = hn::Or(Divides(d, number, Candidates(d, base, chunk + 2 * lanes)),
-        Divides(d, number, Candidates(d, base, chunk + 3 * lanes)));
+    const auto firstHalf = hn::Or(Divides(d, high, low, Candidates(d, base, chunk)),
+        Divides(d, high, low, Candidates(d, base, chunk + lanes)));
+    const auto secondHalf = hn::Or(Divides(d, high, low, Candidates(d, base, chunk + 2 * lanes)),
+        Divides(d, high, low, Candidates(d, base, chunk + 3 * lanes)));
     return !hn::AllFalse(d, hn::Or(firstHalf, secondHalf));
 }
 
 // The rare second look at a chunk in which some candidate divides: that one may lie outside
 // [from, to], like 1 at the start of the wheel.
-double FirstInRange(Tag d, const SplitNumber& number, double base, std::size_t chunk, double from, double to)
+double FirstInRange(Tag d, Vector high, Vector low, double base, std::size_t chunk, double from, double to)
 {
-    const Vector low = hn::Set(d, from);
-    const Vector high = hn::Set(d, to);
+    const Vector first = hn::Set(d, from);
+    const Vector last = hn::Set(d, to);
     const Vector baseVector = hn::Set(d, base);
     for (std::size_t index = chunk; index < chunk + VectorsPerChunk * hn::Lanes(d); index += hn::Lanes(d)) {
         const Vector candidates = Candidates(d, baseVector, index);
-        const auto inRange = hn::And(hn::Ge(candidates, low), hn::Le(candidates, high));
-        const std::intptr_t lane = hn::FindFirstTrue(d, hn::And(inRange, Divides(d, number, candidates)));
+        const auto inRange = hn::And(hn::Ge(candidates, first), hn::Le(candidates, last));
+        const std::intptr_t lane = hn::FindFirstTrue(d, hn::And(inRange, Divides(d, high, low, candidates)));
         if (lane >= 0) {
             return base + CandidateOffsets.at(index + static_cast<std::size_t>(lane));
         }
@@ -138,12 +126,15 @@ double ScanForDivisor(std::uint64_t number, double from, double to)
     const Tag d;
     const std::size_t chunkSize = VectorsPerChunk * hn::Lanes(d);
     HWY_DASSERT(TableSize % chunkSize == 0);
-    const SplitNumber split = Split(d, number);
+    // The number as two doubles, high · 2^32 + low, each held exactly. Vectors of a size known only
+    // at run time, as on SVE, cannot be members of a struct.
+    const Vector high = hn::Set(d, static_cast<double>(number >> 32));
+    const Vector low = hn::Set(d, static_cast<double>(number & 0xFFFF'FFFF));
     double base = std::floor(from / TableSpan) * TableSpan;
     Vector baseVector = hn::Set(d, base);
     for (std::size_t chunk = ChunkAt(from - base, chunkSize); base + CandidateOffsets[chunk] <= to;) {
-        if (AnyDivides(d, split, baseVector, chunk)) {
-            const double found = FirstInRange(d, split, base, chunk, from, to);
+        if (AnyDivides(d, high, low, baseVector, chunk)) {
+            const double found = FirstInRange(d, high, low, base, chunk, from, to);
             if (found != 0.0) {
                 return found;
             }
