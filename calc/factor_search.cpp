@@ -12,7 +12,8 @@
 namespace teilerwerk {
 namespace {
 
-// Trial division beyond this costs more than the primality test and the splitting it spares.
+// Trial division ends here: measured from 500 to 4000, a larger bound spares rho and the curves
+// no more than it costs itself.
 constexpr double ScanBound = 1000.0;
 static_assert(ScanBound < ScanLimit);
 

@@ -14,17 +14,25 @@ namespace teilerwerk {
 
 using Random = std::mt19937_64;
 
+// The draws take the engine's bits as they are, which every platform gives alike, where the
+// standard library's distributions may differ from one to the next.
+
 // A prime from 2^(bits - 1) to 2^bits.
 inline std::uint64_t RandomPrime(int bits, Random& random)
 {
-    const std::uint64_t low = std::uint64_t{1} << (bits - 1);
-    const std::uint64_t high = bits == 64 ? std::numeric_limits<std::uint64_t>::max() : 2 * low - 1;
-    std::uniform_int_distribution<std::uint64_t> pick(low, high);
+    const std::uint64_t top = std::uint64_t{1} << (bits - 1);
     for (;;) {
-        if (const std::uint64_t candidate = pick(random) | 1; IsPrime(candidate)) {
+        if (const std::uint64_t candidate = (random() >> (64 - bits)) | top | 1; IsPrime(candidate)) {
             return candidate;
         }
     }
+}
+
+// A number from 2^53 to 2^64 - 1, nearly uniformly.
+inline std::uint64_t RandomAbove2To53(Random& random)
+{
+    constexpr std::uint64_t Low = std::uint64_t{1} << 53;
+    return Low + random() % (std::numeric_limits<std::uint64_t>::max() - Low + 1);
 }
 
 template <typename Make> std::vector<std::uint64_t> Draw(int count, Make make)
@@ -64,8 +72,7 @@ inline const std::vector<NumberClass>& NumberClasses()
         {"TwoPrimesOf32Bits", BalancedProductsNear2To64},
         {"UniformAbove2To53",
             [](int count, Random& random) {
-                std::uniform_int_distribution<std::uint64_t> pick(std::uint64_t{1} << 53);
-                return Draw(count, [&](int) { return pick(random); });
+                return Draw(count, [&](int) { return RandomAbove2To53(random); });
             }},
         // Squares of 32-bit primes and cubes of 21-bit ones, in turn.
         {"SquaresAndCubesOfPrimes",
