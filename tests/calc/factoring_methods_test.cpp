@@ -108,9 +108,9 @@ TEST_P(EllipticCurveTest, FindsFactorsOfItsSizeWithFewCurves)
 }
 
 INSTANTIATE_TEST_SUITE_P(Levels, EllipticCurveTest,
-    testing::Values(CurveCase{CurveLevel::Factors20Bits, 20, 110},
-        CurveCase{CurveLevel::Factors24Bits, 24, 124}, CurveCase{CurveLevel::Factors28Bits, 28, 203},
-        CurveCase{CurveLevel::Factors32Bits, 32, 200}));
+    testing::Values(CurveCase{CurveLevel::Factors20Bits, 20, 103},
+        CurveCase{CurveLevel::Factors24Bits, 24, 144}, CurveCase{CurveLevel::Factors28Bits, 28, 163},
+        CurveCase{CurveLevel::Factors32Bits, 32, 230}));
 
 class PollardBrentTest : public testing::TestWithParam<int> { };
 
