@@ -200,7 +200,8 @@ NumberReading ReadRounded(const Decimal& decimal, bool negative)
         return {0.0, false, std::nullopt};
     }
     const int decimals = decimal.exponent >= 0 ? 0 : ExactDecimals;
-    const bool exact = decimal.digits.size() <= MaxExactDigits && ExactDecimal(magnitude, decimals) == decimal;
+    const bool exact
+        = decimal.digits.size() <= MaxExactDigits && ExactDecimal(magnitude, decimals) == decimal;
     return {negative ? -magnitude : magnitude, exact, std::nullopt};
 }
 
