@@ -114,15 +114,6 @@ struct Point {
     std::uint64_t z;
 };
 
-void SwapIf(std::uint64_t condition, Point& a, Point& b)
-{
-    const std::uint64_t mask = 0 - condition;
-    const std::uint64_t x = (a.x ^ b.x) & mask;
-    const std::uint64_t z = (a.z ^ b.z) & mask;
-    a = {a.x ^ x, a.z ^ z};
-    b = {b.x ^ x, b.z ^ z};
-}
-
 // A curve by its constant (A + 2) / 4 and the X of its starting point, whose Z is 1.
 struct CurveConstants {
     std::uint64_t a24;
@@ -161,18 +152,9 @@ public:
             field_.Multiply(difference.x, field_.Square(field_.Subtract(cross1, cross2)))};
     }
 
-    // p + start, given p - start; one multiplication less, as the start's Z is 1.
-    Point AddStart(Point p, Point q) const
-    {
-        const std::uint64_t cross1 = field_.Multiply(field_.Subtract(p.x, p.z), field_.Add(q.x, q.z));
-        const std::uint64_t cross2 = field_.Multiply(field_.Add(p.x, p.z), field_.Subtract(q.x, q.z));
-        return {field_.Square(field_.Add(cross1, cross2)),
-            field_.Multiply(startX_, field_.Square(field_.Subtract(cross1, cross2)))};
-    }
-
-    // Montgomery's ladder from the start: high - low stays the start at every bit. Where the bit is
-    // set, the two trade places before and after the step, by masks rather than by branches, which
-    // the bits would make unpredictable.
+    // Montgomery's ladder from the start: high - low stays the start at every bit. Each step
+    // doubles one of the two and adds them, sharing the sums and differences of their coordinates;
+    // the sum needs one multiplication less, as the start's Z is 1.
     template <std::size_t Words> Point MultiplyStart(const Scalar<Words>& scalar) const
     {
         Point low = Start();
@@ -180,21 +162,42 @@ public:
         bool leading = true;
         for (std::size_t word = Words; word-- > 0;) {
             for (int bit = 63; bit >= 0; --bit) {
-                const std::uint64_t set = (scalar[word] >> bit) & 1;
+                const bool set = ((scalar[word] >> bit) & 1) != 0;
                 if (leading) {
-                    leading = set == 0;
+                    leading = !set;
                     continue;
                 }
-                SwapIf(set, low, high);
-                high = AddStart(high, low);
-                low = Double(low);
-                SwapIf(set, low, high);
+                const auto [doubled, sum] = DoubleAndAddStart(set ? high : low, set ? low : high);
+                low = set ? sum : doubled;
+                high = set ? doubled : sum;
             }
         }
         return low;
     }
 
 private:
+    struct DoubleAndSum {
+        Point doubled;
+        Point sum;
+    };
+
+    // 2p and p + q, given that p - q or q - p is the start.
+    DoubleAndSum DoubleAndAddStart(Point p, Point q) const
+    {
+        const std::uint64_t pSum = field_.Add(p.x, p.z);
+        const std::uint64_t pDifference = field_.Subtract(p.x, p.z);
+        const std::uint64_t sumSquared = field_.Square(pSum);
+        const std::uint64_t differenceSquared = field_.Square(pDifference);
+        const std::uint64_t fourXZ = field_.Subtract(sumSquared, differenceSquared);
+        const Point doubled{field_.Multiply(sumSquared, differenceSquared),
+            field_.Multiply(fourXZ, field_.Add(differenceSquared, field_.Multiply(a24_, fourXZ)))};
+        const std::uint64_t cross1 = field_.Multiply(pDifference, field_.Add(q.x, q.z));
+        const std::uint64_t cross2 = field_.Multiply(pSum, field_.Subtract(q.x, q.z));
+        const Point sum{field_.Square(field_.Add(cross1, cross2)),
+            field_.Multiply(startX_, field_.Square(field_.Subtract(cross1, cross2)))};
+        return {doubled, sum};
+    }
+
     const Field& field_;
     std::uint64_t a24_;
     std::uint64_t startX_;
