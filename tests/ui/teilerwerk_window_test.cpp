@@ -325,9 +325,40 @@ void TeilerwerkWindowTest::keyOnBerechnenCalculates()
 
     QTest::keyClick(label2, Qt::Key_A);
     QCOMPARE(text2->toPlainText(), QStringLiteral("Ergebnis\n"));
-    QTest::keyClick(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyPress(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(text2->toPlainText(), QStringLiteral(" 2^ 3 *  3^ 1 *  5^ 2"));
     QCOMPARE(QApplication::focusWidget(), label2);
+
+    // Held down, the key presses once: its repeats calculate nothing, neither those Qt marks as such
+    // nor the release and new press at once in which X repeats a key where Qt has lost the mark.
+    auto* text1 = Find<QLineEdit>("Text1");
+    text1->setText(QStringLiteral("41"));
+    const auto send = [&](QEvent::Type type, bool markedAsRepeat) {
+        QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), QString(), markedAsRepeat);
+        QApplication::sendEvent(label2, &event);
+    };
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyRelease, false);
+    send(QEvent::KeyPress, false);
+    QCOMPARE(text2->toPlainText(), QStringLiteral(" 2^ 3 *  3^ 1 *  5^ 2"));
+
+    // Let go of, also while the focus is elsewhere, and pressed again as a person does, a moment
+    // later, it presses again.
+    constexpr int MomentMs = 250;
+    QTest::keyClick(label2, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyRelease(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(text1, Qt::Key_Tab);
+    QTest::qWait(MomentMs);
+    QTest::keyPress(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(text2->toPlainText(), QStringLiteral("dies ist eine Primzahl"));
+    text1->setText(QStringLiteral("12"));
+    QTest::keyRelease(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(MomentMs);
+    QTest::keyClick(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(text2->toPlainText(), QStringLiteral(" 2^ 2 *  3^ 1"));
 }
 
 void TeilerwerkWindowTest::focusOnBerechnenIsDrawn()
