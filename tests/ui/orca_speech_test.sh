@@ -97,7 +97,8 @@ start_orca() {
 # Orca is up and listening before the window starts; where it does not come up, it is started once
 # more, and where it does not then either, nothing it would have said is judged.
 if ! start_orca orca; then
-    echo "Orca did not say it is on within 15 s; it is started once more"
+    echo "Orca did not say it is on within 15 s; it is started once more. The end of its log:"
+    tail -n 10 "$speech" | tr -d '\r'
     [[ -n $orca_pid ]] && stop "$orca_pid"
     stop "$terminal_pid"
     if ! start_orca orca-again; then
