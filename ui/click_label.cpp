@@ -10,8 +10,8 @@ namespace {
 bool IsPressKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
 
 // X repeats a held key as its release and a new press at the same moment. Qt marks the pair as a
-// repeat only when it happens to read both at once, and never while a screen reader listens to the
-// keys, so a press this soon after the same key's release is the key still held.
+// repeat only when it reads both at once, which it often does not, and hardly ever while a screen
+// reader listens to the keys; so a press this soon after the same key's release is the key held.
 constexpr qint64 RepeatGapMs = 100;
 
 // The focus frame: in the caption's colour, inset from the edge, wide enough to be seen on any

@@ -3,7 +3,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QString>
-#include <QtMath>
 
 #include <memory>
 
