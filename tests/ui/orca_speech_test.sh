@@ -22,21 +22,27 @@ start_accessibility_bus
 speech=
 failures=0
 
-# Waits up to SECONDS for Orca to speak a line that holds TEXT.
-# Usage: spoken_within SECONDS TEXT
+# Counts the lines Orca has spoken that hold TEXT.
+# Usage: spoken_count TEXT
+spoken_count() {
+    grep -a "SPEECH OUTPUT: " "$speech" | grep -caF -- "$1" || true
+}
+
+# Waits up to SECONDS for Orca to speak a line that holds TEXT, beyond the first COUNT (0) of them.
+# Usage: spoken_within SECONDS TEXT [COUNT]
 spoken_within() {
-    local deadline=$(( SECONDS + $1 )) text=$2
-    until grep -a "SPEECH OUTPUT: " "$speech" | grep -qaF -- "$text"; do
+    local deadline=$(( SECONDS + $1 )) text=$2 count=${3:-0}
+    until (( $(spoken_count "$text") > count )); do
         (( SECONDS < deadline )) || return 1
         sleep 0.1
     done
 }
 
-# Waits up to 15 s for Orca to speak a line that holds TEXT.
-# Usage: expect_spoken NAME TEXT
+# Waits up to 15 s for Orca to speak a line that holds TEXT, beyond the first COUNT (0) of them.
+# Usage: expect_spoken NAME TEXT [COUNT]
 expect_spoken() {
-    local name=$1 text=$2
-    if ! spoken_within 15 "$text"; then
+    local name=$1 text=$2 count=${3:-0}
+    if ! spoken_within 15 "$text" "$count"; then
         echo "FAIL: $name: Orca did not speak [$text]"
         failures=$(( failures + 1 ))
         return 0
@@ -112,14 +118,19 @@ start_logged program "$program"
 program_pid=$last_pid
 wait_for_window "$program_pid"
 activate_window
-# Newer Orca says it is on a moment before it listens to the program's events, and misses what comes
-# in between: the focus goes to "berechnen" and back until Orca speaks the move.
+# Orca presents the input box, which holds the focus, once it knows the window is active. Where it
+# took the focus as the window's (newer Orca, when the focus moves before it has caught up), it
+# presents no control until the focus moves a moment apart: to "berechnen" and back.
 for (( moves = 0; moves < 10; moves++ )); do
+    spoken_within 2 "Stellen eingeben" && break
     xdotool key Tab
-    spoken_within 2 berechnen && break
+    sleep 0.5
     xdotool key shift+Tab
 done
-expect_spoken "Orca follows the focus" "berechnen"
+expect_spoken "Orca presents the input box" "Stellen eingeben"
+heard=$(spoken_count berechnen)
+xdotool key Tab
+expect_spoken "Orca follows the focus" "berechnen" "$heard"
 xdotool key shift+Tab
 expect_focus "the focus is back in the input box" "$PROMPT (text)"
 
