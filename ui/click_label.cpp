@@ -9,6 +9,11 @@ namespace {
 
 bool IsPressKey(int key) { return key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter; }
 
+// X repeats a held key as its release and a new press at the same moment. Qt marks the pair as a
+// repeat only when it reads both at once, which it often does not, and hardly ever while a screen
+// reader listens to the keys; so a press this soon after the same key's release is the key held.
+constexpr qint64 RepeatGapMs = 100;
+
 // The focus frame: in the caption's colour, inset from the edge, wide enough to be seen on any
 // background colour that the caption itself can be read on.
 constexpr int FocusFrameWidth = 2;
@@ -50,6 +55,12 @@ void ClickLabel::mouseReleaseEvent(QMouseEvent* event)
     }
 }
 
+bool ClickLabel::IsHeldDown(const QKeyEvent& press) const
+{
+    return press.key() == keyDown_
+        || (press.key() == keyReleased_ && sinceRelease_.isValid() && sinceRelease_.elapsed() < RepeatGapMs);
+}
+
 void ClickLabel::keyPressEvent(QKeyEvent* event)
 {
     if (!IsPressKey(event->key())) {
@@ -58,9 +69,32 @@ void ClickLabel::keyPressEvent(QKeyEvent* event)
     }
     event->accept();
     // A key held down presses once, as it clicks a button once.
-    if (!event->isAutoRepeat()) {
+    const bool held = IsHeldDown(*event);
+    keyDown_ = event->key();
+    if (!held) {
         click();
     }
+}
+
+void ClickLabel::keyReleaseEvent(QKeyEvent* event)
+{
+    if (!IsPressKey(event->key())) {
+        QLabel::keyReleaseEvent(event);
+        return;
+    }
+    event->accept();
+    if (event->key() == keyDown_) {
+        keyDown_ = 0;
+    }
+    keyReleased_ = event->key();
+    sinceRelease_.start();
+}
+
+// A key let go of while the focus is elsewhere is released here too.
+void ClickLabel::focusOutEvent(QFocusEvent* event)
+{
+    keyDown_ = 0;
+    QLabel::focusOutEvent(event);
 }
 
 void ClickLabel::paintEvent(QPaintEvent* event)

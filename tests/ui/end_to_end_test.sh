@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # End-to-end test of the Teilerwerk window: runs the program on an X server of its own, uses it
 # with real X input, by the mouse and by the keyboard alone, and reads the result field and the
-# keyboard focus back over AT-SPI as a screen reader would. The program must print no warning.
+# keyboard focus back, and hears each answer and its announcement, over AT-SPI as a screen reader
+# would. The program must print no warning.
 #
 # Usage: end_to_end_test.sh PATH_TO_TEILERWERK SCREENSHOT_OUTPUT.png
 #
@@ -81,14 +82,30 @@ click_calculate() {
     xdotool mousemove --window "$window" 500 20 click 1
 }
 
-# The contrast between the focus frame on Label2's left side and the label's red, from a grab.
-focus_frame_contrast() {
-    local rgb
-    rgb=$(import -window "$window" -crop 1x1+459+20 -depth 8 txt:- | grep -o 'srgb([0-9,]*)' | tr -dc '0-9,')
-    awk -v rgb="$rgb" 'function linear(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
-        BEGIN { split(rgb, c, ","); frame = 0.2126 * linear(c[1]) + 0.7152 * linear(c[2]) + 0.0722 * linear(c[3])
-                red = 0.2126; hi = frame > red ? frame : red; lo = frame > red ? red : frame
+# Sets $pixel to the colour of the window's pixel at X,Y as "R,G,B" from 0 to 255, read from its
+# numbers: ImageMagick's txt: output names pure colours ("red", "black") rather than giving them.
+# Usage: read_pixel X Y
+read_pixel() {
+    pixel=$(timeout 10 import -window "$window" -crop "1x1+$1+$2" -depth 8 \
+        -format '%[fx:round(255*r)],%[fx:round(255*g)],%[fx:round(255*b)]' info:- 2>"$work/import.log") || true
+    if [[ ! $pixel =~ ^[0-9]+,[0-9]+,[0-9]+$ ]]; then
+        echo "FAIL: the pixel at $1,$2 is unreadable: [$pixel] $(tr '\n' ' ' <"$work/import.log")"
+        exit 1
+    fi
+}
+
+# The contrast ratio between two colours given as "R,G,B".
+contrast() {
+    awk -v a="$1" -v b="$2" 'function linear(c) { c /= 255; return c <= 0.04045 ? c / 12.92 : ((c + 0.055) / 1.055) ^ 2.4 }
+        function luminance(rgb,  c) { split(rgb, c, ","); return 0.2126 * linear(c[1]) + 0.7152 * linear(c[2]) + 0.0722 * linear(c[3]) }
+        BEGIN { x = luminance(a); y = luminance(b); hi = x > y ? x : y; lo = x > y ? y : x
                 printf "%.2f", (hi + 0.05) / (lo + 0.05) }'
+}
+
+# Counts the lines of the listener's log that begin with KIND.
+# Usage: heard KIND
+heard() {
+    grep -c "^$1: " "$work/listener.log" || true
 }
 
 # The program centres its window on the 1024x768 screen, to the pixel, at its own size.
@@ -106,20 +123,68 @@ click_calculate
 expect_result "1763 by a click" ' 41^ 1 *  43^ 1'
 expect_focus "after a click the focus is in the input box" "$PROMPT (text)"
 
+# What the window tells a screen reader from here on: the focus, the answers and their announcements.
+start_logged listener "$python" "$here/listen_for_answers.py" 60
+deadline=$(( SECONDS + 10 ))
+until grep -qx listening "$work/listener.log"; do
+    if (( SECONDS >= deadline )); then
+        echo "FAIL: the AT-SPI listener did not start within 10 s" >&2
+        exit 1
+    fi
+    sleep 0.1
+done
+
+# A held key repeats on this X server, as on a desktop, so that holding Space below means something.
+xdotool key ctrl+a BackSpace
+xdotool keydown 1
+sleep 1.5
+xdotool keyup 1
+typed=$(timeout 15 "$python" "$here/read_accessible_text.py" "$PROMPT" || true)
+if (( ${#typed} > 1 )); then
+    echo "PASS: a held key repeats: [$typed]"
+else
+    echo "FAIL: a held key does not repeat: [$typed]"
+    failures=$(( failures + 1 ))
+fi
+
 # With the keyboard alone: Tab from the input box to "berechnen", Space or Enter on it, Shift+Tab
 # back, and on from "berechnen" to the result box and out of it again.
 enter_input 600
+# Where the focus frame will run down the left side of "berechnen" (456,8, 89x25), its own red.
+read_pixel 459 20
+red=$pixel
+actual=$red
+report "berechnen is red where its focus frame goes" "255,0,0"
 xdotool key Tab
 expect_focus "Tab goes to berechnen" "berechnen (push-button)"
-actual=$(focus_frame_contrast)
+read_pixel 459 20
+actual=$(contrast "$pixel" "$red")
 if awk -v c="$actual" 'BEGIN { exit !(c >= 3) }'; then
-    echo "PASS: the focus frame stands out from the red at $actual:1"
+    echo "PASS: the focus frame ($pixel) stands out from the red at $actual:1"
 else
-    echo "FAIL: the focus frame against the red: $actual:1, less than 3:1"
+    echo "FAIL: the focus frame ($pixel) against the red: $actual:1, less than 3:1"
     failures=$(( failures + 1 ))
 fi
-xdotool key space
+
+# Held down, Space presses once: one answer, announced once. The listener hears the window once the
+# program knows of it: the focus goes back to the input box and on until it hears the focus arrive.
+for (( moves = 0; moves < 20; moves++ )); do
+    grep -qx 'focus: berechnen' "$work/listener.log" && break
+    xdotool key shift+Tab Tab
+    sleep 0.2
+done
+if ! grep -qx 'focus: berechnen' "$work/listener.log"; then
+    echo "FAIL: the AT-SPI listener never heard the focus arrive on berechnen" >&2
+    exit 1
+fi
+xdotool keydown space
+sleep 1.5
+xdotool keyup space
 expect_result "600 by Space" ' 2^ 3 *  3^ 1 *  5^ 2'
+# Ample for the events of any further answer to reach the listener.
+sleep 0.5
+actual="$(heard answer) answer(s), $(heard announcement) announcement(s)"
+report "Space held for 1.5 s" "1 answer(s), 1 announcement(s)"
 xdotool key shift+Tab
 expect_focus "Shift+Tab goes back to the input box" "$PROMPT (text)"
 enter_input 41

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# End-to-end test of what a screen reader's user hears: runs the program and the Orca screen reader
-# on an X server of their own with a window manager, presses "berechnen" through its accessible
-# action, by the keyboard and by a mouse click, and checks that Orca spoke each new answer while the
-# focus stayed where it was. Orca's speech is read from its debug log.
+# End-to-end test of what a screen reader's user hears: runs the Orca screen reader and, once Orca
+# says it is on, the program, on an X server of their own with a window manager; presses "berechnen"
+# through its accessible action, by the keyboard and by a mouse click, and checks that Orca spoke
+# each new answer while the focus stayed where it was. Orca's speech is read from its debug log.
 #
 # Usage: orca_speech_test.sh PATH_TO_TEILERWERK
 #
@@ -19,39 +19,30 @@ mkdir "$HOME"
 start_x_display
 start_window_manager
 start_accessibility_bus
-start_logged program "$program"
-program_pid=$last_pid
-wait_for_window "$program_pid"
-
-# Orca buffers its debug log when writing to a file and loses the tail when it ends; written to a
-# terminal it goes out line by line, so it runs on one that script(1) keeps in the log.
-start_logged orca script --quiet --flush --return \
-    --command "echo \$\$ >'$work/orca.pid'; exec orca --debug-file /dev/tty" /dev/null
-speech=$work/orca.log
-# Orca refuses to start beside another of the same user, so this one must end with the test.
-for (( i = 0; i < 50; i++ )); do
-    [[ -s $work/orca.pid ]] && break
-    sleep 0.1
-done
-pids+=("$(<"$work/orca.pid")")
-
+speech=
 failures=0
 
-# Waits up to SECONDS for Orca to speak a line that holds TEXT.
-# Usage: spoken_within SECONDS TEXT
+# Counts the lines Orca has spoken that hold TEXT.
+# Usage: spoken_count TEXT
+spoken_count() {
+    grep -a "SPEECH OUTPUT: " "$speech" | grep -caF -- "$1" || true
+}
+
+# Waits up to SECONDS for Orca to speak a line that holds TEXT, beyond the first COUNT (0) of them.
+# Usage: spoken_within SECONDS TEXT [COUNT]
 spoken_within() {
-    local deadline=$(( SECONDS + $1 )) text=$2
-    until grep -a "SPEECH OUTPUT: " "$speech" | grep -qaF -- "$text"; do
+    local deadline=$(( SECONDS + $1 )) text=$2 count=${3:-0}
+    until (( $(spoken_count "$text") > count )); do
         (( SECONDS < deadline )) || return 1
         sleep 0.1
     done
 }
 
-# Waits up to 15 s for Orca to speak a line that holds TEXT.
-# Usage: expect_spoken NAME TEXT
+# Waits up to 15 s for Orca to speak a line that holds TEXT, beyond the first COUNT (0) of them.
+# Usage: expect_spoken NAME TEXT [COUNT]
 expect_spoken() {
-    local name=$1 text=$2
-    if ! spoken_within 15 "$text"; then
+    local name=$1 text=$2 count=${3:-0}
+    if ! spoken_within 15 "$text" "$count"; then
         echo "FAIL: $name: Orca did not speak [$text]"
         failures=$(( failures + 1 ))
         return 0
@@ -88,16 +79,58 @@ enter_input() {
     done
 }
 
+# Starts Orca, logging its speech to $work/NAME.log, and waits up to 15 s for it to say it is on.
+# Orca buffers its debug log when writing to a file and loses the tail when it ends; written to a
+# terminal it goes out line by line, so it runs on one that script(1) keeps in the log.
+# Usage: start_orca NAME
+start_orca() {
+    local i
+    speech=$work/$1.log
+    rm -f "$work/orca.pid"
+    start_logged "$1" script --quiet --flush --return \
+        --command "echo \$\$ >'$work/orca.pid'; exec orca --debug-file /dev/tty" /dev/null
+    terminal_pid=$last_pid
+    for (( i = 0; i < 50; i++ )); do
+        [[ -s $work/orca.pid ]] && break
+        sleep 0.1
+    done
+    # Orca refuses to start beside another of the same user, so this one must end with the test.
+    orca_pid=$(cat "$work/orca.pid" 2>/dev/null || true)
+    [[ -n $orca_pid ]] && pids+=("$orca_pid")
+    spoken_within 15 "Screen reader on"
+}
+
+# Orca is up and listening before the window starts; where it does not come up, it is started once
+# more, and where it does not then either, nothing it would have said is judged.
+if ! start_orca orca; then
+    echo "Orca did not say it is on within 15 s; it is started once more. The end of its log:"
+    tail -n 10 "$speech" | tr -d '\r'
+    [[ -n $orca_pid ]] && stop "$orca_pid"
+    stop "$terminal_pid"
+    if ! start_orca orca-again; then
+        echo "FAIL: Orca did not say it is on within 15 s, twice" >&2
+        exit 1
+    fi
+fi
 expect_spoken "Orca is up" "Screen reader on"
+
+start_logged program "$program"
+program_pid=$last_pid
+wait_for_window "$program_pid"
 activate_window
-# Newer Orca says it is on a moment before it listens to the program's events, and misses what comes
-# in between: the focus goes to "berechnen" and back until Orca speaks the move.
+# Orca presents the input box, which holds the focus, once it knows the window is active. Where it
+# took the focus as the window's (newer Orca, when the focus moves before it has caught up), it
+# presents no control until the focus moves a moment apart: to "berechnen" and back.
 for (( moves = 0; moves < 10; moves++ )); do
+    spoken_within 2 "Stellen eingeben" && break
     xdotool key Tab
-    spoken_within 2 berechnen && break
+    sleep 0.5
     xdotool key shift+Tab
 done
-expect_spoken "Orca follows the focus" "berechnen"
+expect_spoken "Orca presents the input box" "Stellen eingeben"
+heard=$(spoken_count berechnen)
+xdotool key Tab
+expect_spoken "Orca follows the focus" "berechnen" "$heard"
 xdotool key shift+Tab
 expect_focus "the focus is back in the input box" "$PROMPT (text)"
 

@@ -97,11 +97,12 @@ start_logged() {
 }
 
 # An X display of its own: Xvfb picks a free display itself and writes its number once it accepts
-# clients. Sets DISPLAY, and has Qt use X.
+# clients. It never resets: a reset, when the last client leaves (a probe such as xprop), turns away
+# a client that connects meanwhile, such as the window manager starting. Sets DISPLAY, and has Qt use X.
 start_x_display() {
     local display_number
     mkfifo "$work/display"
-    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+    Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
     pids+=("$!")
     if ! read -r -t 10 display_number <"$work/display"; then
         echo "FAIL: Xvfb did not start" >&2

@@ -1,5 +1,6 @@
 #include "ui/teilerwerk_window.h"
 
+#include "tests/ui/caption_alignment.h"
 #include "tests/ui/contrast.h"
 #include "tests/ui/shown_whole.h"
 #include "ui/icons/teilerwerk.xpm"
@@ -53,6 +54,9 @@ double TextContrast(const QImage& image)
     }
     return contrast;
 }
+
+// The size an answer is set at: the full 12 pt, smaller, or either, as the face and the DPI have it.
+enum AnswerSize { FullSize, Smaller, EitherSize };
 
 QPalette DarkPalette()
 {
@@ -154,26 +158,34 @@ void TeilerwerkWindowTest::controlsSitWhereTheyBelong_data()
     QTest::addColumn<QRect>("geometry");
     QTest::addColumn<QString>("family");
     QTest::addColumn<QColor>("background");
+    QTest::addColumn<Qt::Alignment>("alignment");
 
     // Twips become pixels at the screen's logical DPI: 96 unless Qt's own scaling is off.
     const QColor none;
+    const Qt::Alignment prompt = Qt::AlignLeft | Qt::AlignVCenter;
+    const Qt::Alignment notice = Qt::AlignHCenter | Qt::AlignTop;
+    const Qt::Alignment noCaption;
     if (QGuiApplication::primaryScreen()->logicalDotsPerInchX() == 144) {
         QTest::newRow("144 dpi: Label1")
-            << 144 << "Label1" << QRect(12, 12, 470, 38) << "FreeSans" << QColor(192, 255, 192);
-        QTest::newRow("144 dpi: Text1") << 144 << "Text1" << QRect(480, 12, 206, 38) << "FreeSans" << none;
-        QTest::newRow("144 dpi: Label2")
-            << 144 << "Label2" << QRect(684, 12, 134, 38) << "FreeSans" << QColor(255, 0, 0);
-        QTest::newRow("144 dpi: Text2") << 144 << "Text2" << QRect(12, 48, 806, 50) << "FreeSans" << none;
+            << 144 << "Label1" << QRect(12, 12, 470, 38) << "FreeSans" << QColor(192, 255, 192) << prompt;
+        QTest::newRow("144 dpi: Text1")
+            << 144 << "Text1" << QRect(480, 12, 206, 38) << "FreeSans" << none << noCaption;
+        QTest::newRow("144 dpi: Label2") << 144 << "Label2" << QRect(684, 12, 134, 38) << "FreeSans"
+                                         << QColor(255, 0, 0) << Qt::Alignment(Qt::AlignCenter);
+        QTest::newRow("144 dpi: Text2")
+            << 144 << "Text2" << QRect(12, 48, 806, 50) << "FreeSans" << none << noCaption;
         QTest::newRow("144 dpi: Label3")
-            << 144 << "Label3" << QRect(12, 96, 806, 62) << "Liberation Serif" << QColor(0, 255, 0);
+            << 144 << "Label3" << QRect(12, 96, 806, 62) << "Liberation Serif" << QColor(0, 255, 0) << notice;
         return;
     }
-    QTest::newRow("Label1") << 96 << "Label1" << QRect(8, 8, 313, 25) << "FreeSans" << QColor(192, 255, 192);
-    QTest::newRow("Text1") << 96 << "Text1" << QRect(320, 8, 137, 25) << "FreeSans" << none;
-    QTest::newRow("Label2") << 96 << "Label2" << QRect(456, 8, 89, 25) << "FreeSans" << QColor(255, 0, 0);
-    QTest::newRow("Text2") << 96 << "Text2" << QRect(8, 32, 537, 33) << "FreeSans" << none;
+    QTest::newRow("Label1") << 96 << "Label1" << QRect(8, 8, 313, 25) << "FreeSans" << QColor(192, 255, 192)
+                            << prompt;
+    QTest::newRow("Text1") << 96 << "Text1" << QRect(320, 8, 137, 25) << "FreeSans" << none << noCaption;
+    QTest::newRow("Label2") << 96 << "Label2" << QRect(456, 8, 89, 25) << "FreeSans" << QColor(255, 0, 0)
+                            << Qt::Alignment(Qt::AlignCenter);
+    QTest::newRow("Text2") << 96 << "Text2" << QRect(8, 32, 537, 33) << "FreeSans" << none << noCaption;
     QTest::newRow("Label3") << 96 << "Label3" << QRect(8, 64, 537, 41) << "Liberation Serif"
-                            << QColor(0, 255, 0);
+                            << QColor(0, 255, 0) << notice;
 }
 
 void TeilerwerkWindowTest::controlsSitWhereTheyBelong()
@@ -183,6 +195,7 @@ void TeilerwerkWindowTest::controlsSitWhereTheyBelong()
     QFETCH(QRect, geometry);
     QFETCH(QString, family);
     QFETCH(QColor, background);
+    QFETCH(Qt::Alignment, alignment);
 
     QCOMPARE(window_->logicalDpiX(), dpi);
     const QWidget* control = Find<QWidget>(name.toLatin1().constData());
@@ -194,6 +207,10 @@ void TeilerwerkWindowTest::controlsSitWhereTheyBelong()
     QVERIFY(!font.italic() && !font.underline() && !font.strikeOut());
     if (background.isValid()) {
         QCOMPARE(control->palette().color(QPalette::Window), background);
+    }
+    if (alignment) {
+        const QString misaligned = CaptionMisaligned(*Find<QLabel>(name.toLatin1().constData()), alignment);
+        QVERIFY2(misaligned.isEmpty(), qPrintable(misaligned));
     }
 }
 
@@ -325,9 +342,40 @@ void TeilerwerkWindowTest::keyOnBerechnenCalculates()
 
     QTest::keyClick(label2, Qt::Key_A);
     QCOMPARE(text2->toPlainText(), QStringLiteral("Ergebnis\n"));
-    QTest::keyClick(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyPress(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
     QCOMPARE(text2->toPlainText(), QStringLiteral(" 2^ 3 *  3^ 1 *  5^ 2"));
     QCOMPARE(QApplication::focusWidget(), label2);
+
+    // Held down, the key presses once: its repeats calculate nothing, neither those Qt marks as such
+    // nor the release and new press at once in which X repeats a key where Qt has lost the mark.
+    auto* text1 = Find<QLineEdit>("Text1");
+    text1->setText(QStringLiteral("41"));
+    const auto send = [&](QEvent::Type type, bool markedAsRepeat) {
+        QKeyEvent event(type, key, Qt::KeyboardModifiers(modifiers), QString(), markedAsRepeat);
+        QApplication::sendEvent(label2, &event);
+    };
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyRelease, true);
+    send(QEvent::KeyPress, true);
+    send(QEvent::KeyPress, false);
+    send(QEvent::KeyRelease, false);
+    send(QEvent::KeyPress, false);
+    QCOMPARE(text2->toPlainText(), QStringLiteral(" 2^ 3 *  3^ 1 *  5^ 2"));
+
+    // Let go of, also while the focus is elsewhere, and pressed again as a person does, a moment
+    // later, it presses again.
+    constexpr int MomentMs = 250;
+    QTest::keyClick(label2, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTest::keyRelease(text1, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::keyClick(text1, Qt::Key_Tab);
+    QTest::qWait(MomentMs);
+    QTest::keyPress(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(text2->toPlainText(), QStringLiteral("dies ist eine Primzahl"));
+    text1->setText(QStringLiteral("12"));
+    QTest::keyRelease(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QTest::qWait(MomentMs);
+    QTest::keyClick(label2, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(text2->toPlainText(), QStringLiteral(" 2^ 2 *  3^ 1"));
 }
 
 void TeilerwerkWindowTest::focusOnBerechnenIsDrawn()
@@ -348,23 +396,33 @@ void TeilerwerkWindowTest::focusOnBerechnenIsDrawn()
 void TeilerwerkWindowTest::everyAnswerShowsWhole_data()
 {
     QTest::addColumn<QString>("input");
-    QTest::addColumn<bool>("atFullSize");
-    QTest::newRow("13 prime factors") << "304250263527210" << false;
-    QTest::newRow("the longest answer") << "9001355357524530" << false;
-    QTest::newRow("2^52, short again") << "4503599627370496" << true;
+    QTest::addColumn<int>("size");
+    QTest::newRow("13 prime factors") << "304250263527210" << int(Smaller);
+    // About as wide as the box at some size: measured on a line any wider than the box lays its text
+    // out on, they keep that size, and their last factor wraps onto a line out of sight.
+    QTest::newRow("9 factors, a line wide") << "6064642338162727" << int(EitherSize);
+    QTest::newRow("11 factors, a line wide") << "2052615577719070" << int(EitherSize);
+    QTest::newRow("13 factors, the last of 4 digits") << "9001355357524530" << int(Smaller);
+    QTest::newRow("the longest answer below 2^53") << "8816852645991390" << int(Smaller);
+    QTest::newRow("2^100 times the odd primes to 43")
+        << "8292185127367091660084631382580860082077040640" << int(Smaller);
+    QTest::newRow("the longest answer: the primes to 43 and 1409") << "18433610716323072270" << int(Smaller);
+    QTest::newRow("2^52, short again") << "4503599627370496" << int(FullSize);
 }
 
 void TeilerwerkWindowTest::everyAnswerShowsWhole()
 {
     QFETCH(QString, input);
-    QFETCH(bool, atFullSize);
+    QFETCH(int, size);
     auto* text2 = Find<QPlainTextEdit>("Text2");
     const QRect geometry = text2->geometry();
     ClickFor(QStringLiteral("9001355357524530"));
     const QString answer = ClickFor(input);
     QTRY_VERIFY2(TextOverflow(*text2).isEmpty(), qPrintable(TextOverflow(*text2)));
     qInfo("%s: %lld characters at %.1f pt", qPrintable(input), answer.size(), text2->font().pointSizeF());
-    QCOMPARE(text2->font().pointSizeF() == 12.0, atFullSize);
+    if (size != EitherSize) {
+        QCOMPARE(text2->font().pointSizeF() == 12.0, size == FullSize);
+    }
     QCOMPARE(text2->verticalScrollBar()->value(), 0);
     QCOMPARE(text2->geometry(), geometry);
 }
