@@ -75,32 +75,33 @@ std::int64_t SelfridgeD(std::uint64_t n)
 }
 
 // The strong Lucas test with P = 1 and Q = (1 - D) / 4: with n + 1 = d · 2^s and d odd, n passes if
-// U(d) = 0 or V(d · 2^r) = 0 for some r below s. The sequences run over the bits of d, doubling the
-// index with U(2k) = U(k) V(k), V(2k) = V(k)^2 - 2 Q^k, and stepping it with
-// U(k+1) = (U(k) + V(k)) / 2, V(k+1) = (D U(k) + V(k)) / 2.
+// U(d) = 0 or V(d · 2^r) = 0 for some r below s. Only V is computed, as a ladder of V(k) and V(k+1)
+// over the bits of d: V(2k) = V(k)^2 - 2 Q^k, V(2k+1) = V(k) V(k+1) - Q^k. U(d) = 0 where
+// D U(d) = 2 V(d+1) - V(d) is, as D is prime to n.
 bool IsStrongLucasProbablePrime(const Montgomery& field, std::int64_t d)
 {
-    const std::uint64_t dForm = SignedToForm(field, d);
     const std::uint64_t q = SignedToForm(field, (1 - d) / 4);
     const std::uint64_t nPlusOne = field.Modulus() + 1;
     const int twos = std::countr_zero(nPlusOne);
     const std::uint64_t index = nPlusOne >> twos;
 
-    std::uint64_t u = field.One();
     std::uint64_t v = field.One();
+    std::uint64_t vNext = field.Subtract(field.One(), field.Add(q, q));
     std::uint64_t qPower = q;
     for (int bit = std::bit_width(index) - 2; bit >= 0; --bit) {
-        u = field.Multiply(u, v);
-        v = field.Subtract(field.Square(v), field.Add(qPower, qPower));
-        qPower = field.Square(qPower);
+        const std::uint64_t product = field.Subtract(field.Multiply(v, vNext), qPower);
         if (((index >> bit) & 1) != 0) {
-            const std::uint64_t nextU = field.Half(field.Add(u, v));
-            v = field.Half(field.Add(field.Multiply(dForm, u), v));
-            u = nextU;
-            qPower = field.Multiply(qPower, q);
+            const std::uint64_t nextQPower = field.Multiply(qPower, q);
+            v = product;
+            vNext = field.Subtract(field.Square(vNext), field.Add(nextQPower, nextQPower));
+            qPower = field.Multiply(qPower, nextQPower);
+        } else {
+            vNext = product;
+            v = field.Subtract(field.Square(v), field.Add(qPower, qPower));
+            qPower = field.Square(qPower);
         }
     }
-    if (u == 0 || v == 0) {
+    if (field.Add(vNext, vNext) == v || v == 0) {
         return true;
     }
     for (int r = 1; r < twos; ++r) {
