@@ -51,19 +51,6 @@ public:
         return (a & 1) != 0 ? (a >> 1) + (modulus_ >> 1) + 1 : a >> 1;
     }
 
-    // base^exponent, the exponent as a plain number.
-    constexpr std::uint64_t Power(std::uint64_t base, std::uint64_t exponent) const
-    {
-        std::uint64_t result = one_;
-        for (; exponent != 0; exponent >>= 1) {
-            if ((exponent & 1) != 0) {
-                result = Multiply(result, base);
-            }
-            base = Square(base);
-        }
-        return result;
-    }
-
 private:
     // Newton's iteration doubles the correct low bits; 3n xor 2 is right to five of them.
     static constexpr std::uint64_t InverseModulo2To64(std::uint64_t n)

@@ -13,11 +13,24 @@ namespace {
 
 constexpr std::array<std::uint64_t, 12> SmallPrimes{2, 3, 5, 7, 11, 13, 17, 19, 23, 29, 31, 37};
 
+// 2^exponent from the highest bit down, where a multiplication by 2 is an addition.
+std::uint64_t PowerOfTwo(const Montgomery& field, std::uint64_t exponent)
+{
+    std::uint64_t power = field.One();
+    for (int bit = std::bit_width(exponent) - 1; bit >= 0; --bit) {
+        power = field.Square(power);
+        if (((exponent >> bit) & 1) != 0) {
+            power = field.Add(power, power);
+        }
+    }
+    return power;
+}
+
 bool IsStrongProbablePrimeToBase2(const Montgomery& field)
 {
     const std::uint64_t nMinusOne = field.Modulus() - 1;
     const int twos = std::countr_zero(nMinusOne);
-    std::uint64_t x = field.Power(field.Add(field.One(), field.One()), nMinusOne >> twos);
+    std::uint64_t x = PowerOfTwo(field, nMinusOne >> twos);
     if (x == field.One() || x == field.MinusOne()) {
         return true;
     }

@@ -20,7 +20,10 @@ void AppendPower(std::string& text, const FactorStore& store, std::size_t slot)
 
 std::string BuildResultText(FactorStore& store)
 {
+    // The longest power, " *  18446744073709551557^ 1", has 28 characters.
+    constexpr std::size_t LongestPower = 28;
     std::string text;
+    text.reserve(LongestPower * static_cast<std::size_t>(store.FactorCount));
     AppendPower(text, store, 0);
     const double end = store.FactorCount - 1;
     for (store.Counter = 1.0; store.Counter <= end; store.Counter += 1.0) {

@@ -105,7 +105,6 @@ TEST_P(MontgomeryTest, MultipliesAddsAndSubtractsModuloN)
         ASSERT_EQ(field.FromForm(field.Subtract(aForm, bForm)), a >= b ? a - b : n - (b - a));
         ASSERT_EQ(field.FromForm(field.Half(aForm)), MultiplyModulo(a, n / 2 + 1, n));
     }
-    EXPECT_EQ(field.Power(field.ToForm(2), 100), field.Power(field.ToForm(1024), 10));
 }
 
 TEST_P(MontgomeryTest, LazyFormGivesTheSameNumbersBelowTwiceTheModulus)
