@@ -45,12 +45,6 @@ public:
     {
         return a - b + (modulus_ & (0 - static_cast<std::uint64_t>(a < b)));
     }
-    // Half of a, as the modulus is odd: (a + n) / 2 for an odd a, without overflow.
-    constexpr std::uint64_t Half(std::uint64_t a) const
-    {
-        return (a & 1) != 0 ? (a >> 1) + (modulus_ >> 1) + 1 : a >> 1;
-    }
-
 private:
     // Newton's iteration doubles the correct low bits; 3n xor 2 is right to five of them.
     static constexpr std::uint64_t InverseModulo2To64(std::uint64_t n)

@@ -103,7 +103,6 @@ TEST_P(MontgomeryTest, MultipliesAddsAndSubtractsModuloN)
         ASSERT_EQ(field.FromForm(field.Multiply(aForm, bForm)), MultiplyModulo(a, b, n)) << a << " * " << b;
         ASSERT_EQ(field.FromForm(field.Add(aForm, bForm)), AddModulo(a, b, n));
         ASSERT_EQ(field.FromForm(field.Subtract(aForm, bForm)), a >= b ? a - b : n - (b - a));
-        ASSERT_EQ(field.FromForm(field.Half(aForm)), MultiplyModulo(a, n / 2 + 1, n));
     }
 }
 
