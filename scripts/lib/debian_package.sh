@@ -71,6 +71,13 @@ check_build_log() {
     echo "PASS: blhc finds every compile and link line of $(basename "$1") hardened"
 }
 
+# The flags that debian/rules builds with for ARCH: those of dpkg-buildflags with every hardening
+# feature on.
+# Usage: debian_build_flags ARCH CPPFLAGS|CXXFLAGS|LDFLAGS
+debian_build_flags() {
+    DEB_HOST_ARCH=$1 DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$2"
+}
+
 # Checks the program in a package with hardening-check for the protections of a hardened Debian
 # build: PIE, the stack protector, read-only relocations and immediate binding, and control-flow or
 # branch protection wherever this machine's toolchain gives them to a program built with Debian's
@@ -89,9 +96,9 @@ check_hardening() {
     arch=$(dpkg-deb -f "$package" Architecture)
     compiler=$(dpkg-architecture -a "$arch" -qDEB_HOST_GNU_TYPE 2>/dev/null)-g++
     local preprocessor_flags compiler_flags linker_flags
-    read -ra preprocessor_flags <<<"$(DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CPPFLAGS)"
-    read -ra compiler_flags <<<"$(DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get CXXFLAGS)"
-    read -ra linker_flags <<<"$(DEB_HOST_ARCH=$arch DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get LDFLAGS)"
+    read -ra preprocessor_flags <<<"$(debian_build_flags "$arch" CPPFLAGS)"
+    read -ra compiler_flags <<<"$(debian_build_flags "$arch" CXXFLAGS)"
+    read -ra linker_flags <<<"$(debian_build_flags "$arch" LDFLAGS)"
     echo 'int main() { return 0; }' >"$work/empty.cpp"
     "$compiler" "${preprocessor_flags[@]}" "${compiler_flags[@]}" "$work/empty.cpp" "${linker_flags[@]}" \
         -o "$work/empty"
