@@ -38,7 +38,7 @@ build_package() {
         echo "FAIL: dpkg-buildpackage $* could not build the package" >&2
         return 1
     fi
-    grep -E '^(100% tests passed|[0-9]+% tests passed)' "$log" || true
+    grep -E '^[0-9]+% tests passed' "$log" || true
     (cd "$dir" && ls -1 ./*.dsc ./*.tar.* ./*.deb ./*.changes ./*.buildinfo)
 }
 
@@ -158,7 +158,7 @@ check_reproducible() {
     DEB_BUILD_OPTIONS=nocheck reprotest --verbosity=1 --vary="$variations" --append-build-command=-Pnocheck \
         --store-dir "$dir/reprotest" "$dsc" -- null >"$dir/reprotest.log" 2>&1 \
         || { tail -n 150 "$dir/reprotest.log" >&2; return 1; }
-    grep -E '^(INFO:reprotest.build:|WARNING:reprotest)' "$dir/reprotest.log" | sort -u
+    grep -E '^INFO:reprotest:build "experiment|^(INFO:reprotest.build:|WARNING:reprotest)' "$dir/reprotest.log" | sort -u
     sed -n '/^Reproduction successful/,$p' "$dir/reprotest.log"
 }
 
