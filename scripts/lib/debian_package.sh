@@ -126,20 +126,27 @@ REPROTEST_USER=nobody:nogroup
 # Prints reprotest's --vary options for this machine: every variation, but for those it cannot make
 # here, each named with the reason on standard error.
 reprotest_variations() {
-    local vary=(+all)
+    local vary=(+all) user=${REPROTEST_USER%:*}
     # reprotest switches users with sudo; Debian 12's reprotest asks sudo for "-h localhost", which
-    # Debian 12's sudo refuses outside of listing privileges. Varying the host name beside the user
-    # needs sudo too.
-    if [[ $(id -u) -ne 0 ]] || ! sudo -n -h localhost -u "${REPROTEST_USER%:*}" true 2>/dev/null; then
-        echo "reprotest varies no user: it cannot switch to ${REPROTEST_USER%:*} with sudo here" >&2
-        vary+=(-user_group)
-    else
+    # Debian 12's sudo refuses outside of listing privileges. It then varies the host name with sudo
+    # too, and otherwise in a user namespace of its own.
+    if [[ $(id -u) -eq 0 ]] && sudo -n -h localhost -u "$user" true 2>/dev/null; then
         vary+=("user_group.available+=$REPROTEST_USER" domain_host.use_sudo=1)
-        # disorderfs then mounts the build tree as that user, through /dev/fuse.
-        if ! sudo -n -u "${REPROTEST_USER%:*}" test -r /dev/fuse -a -w /dev/fuse 2>/dev/null; then
-            echo "reprotest varies no file order: /dev/fuse is not open to ${REPROTEST_USER%:*} here" >&2
-            vary+=(-fileordering)
+    else
+        echo "reprotest varies no user: it cannot switch to $user with sudo here" >&2
+        vary+=(-user_group)
+        user=$(id -un)
+        if ! unshare -r --uts true 2>/dev/null; then
+            echo "reprotest varies no host name: $user cannot make a user namespace here" >&2
+            vary+=(-domain_host)
         fi
+    fi
+    # The file order is varied by disorderfs, which mounts the build tree as the building user.
+    local open_fuse=(test -r /dev/fuse -a -w /dev/fuse)
+    [[ $user == "$(id -un)" ]] || open_fuse=(sudo -n -u "$user" "${open_fuse[@]}")
+    if ! "${open_fuse[@]}" 2>/dev/null; then
+        echo "reprotest varies no file order: /dev/fuse is not open to $user here" >&2
+        vary+=(-fileordering)
     fi
     local IFS=,
     echo "${vary[*]}"
