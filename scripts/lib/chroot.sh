@@ -62,13 +62,18 @@ run_in_chroot() {
     (
         trap 'undo_chroot_mounts "$dir"; keep_downloaded_packages "$dir"' EXIT
         trap 'exit 143' TERM INT HUP
-        local mountpoint
-        for mountpoint in /proc /sys /dev /dev/pts /dev/shm; do
-            mount --bind "$mountpoint" "$dir$mountpoint"
-        done
+        bind_chroot_mounts "$dir"
         chroot "$dir" /usr/bin/env -i HOME=/root LANG=C.UTF-8 TERM="${TERM:-dumb}" \
             PATH=/usr/local/sbin:/usr/local/bin:/usr/sbin:/usr/bin:/sbin:/bin "$@"
     )
+}
+
+# Binds this machine's /proc, /sys and /dev into the chroot DIR, as a program run there expects them.
+bind_chroot_mounts() {
+    local dir=$1 mountpoint
+    for mountpoint in /proc /sys /dev /dev/pts /dev/shm; do
+        mount --bind "$mountpoint" "$dir$mountpoint"
+    done
 }
 
 # Ends what still runs inside DIR, then unmounts everything below it, innermost first.

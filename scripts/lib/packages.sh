@@ -1,10 +1,10 @@
-# Debian packages the scripts need, and a helper that installs the missing ones.
+# The Debian packages the scripts need beyond the build dependencies that debian/control declares,
+# and helpers that install the missing ones: with apt-get as root, otherwise they name them and stop.
 
-# To build and start the program: the compiler, dpkg-buildflags for the release build's flags,
-# Highway for the vectorised search, Qt with its Wayland plugin and German texts, the two faces the
-# window names, and rsvg-convert, which renders the icon's PNGs from its SVG.
-BUILD_PACKAGES=(cmake ninja-build g++ dpkg-dev libgtest-dev libbenchmark-dev libhwy-dev
-    qt6-base-dev qt6-wayland qt6-translations-l10n fonts-freefont-ttf fonts-liberation2 librsvg2-bin)
+# For the developer's builds beside the package's (the CMake presets): Google Benchmark for the
+# benchmarks, clang with the runtime of its libFuzzer and sanitizers, clang-format for the code's
+# style, and qemu-user for the calculation on an older CPU model.
+DEVELOPER_PACKAGES=(libbenchmark-dev clang clang-format qemu-user)
 # The runtime with libFuzzer and the sanitizers for the clang behind clang++: the one for the
 # installed clang, or else Debian's default one, which comes with the clang apt installs.
 clang_runtime_package() {
@@ -14,19 +14,13 @@ clang_runtime_package() {
     echo "libclang-rt${clang_major:+-$clang_major}-dev"
 }
 
-# To run every test: coreutils factor as the oracle, clang with libFuzzer, clang-format, an older
-# CPU model under qemu, DejaVu as the only faces of a machine without the window's own and
-# fontconfig's tools to find them, a real X display with a window manager and a headless Wayland
-# compositor with the accessibility bus for the end-to-end tests, the Orca screen reader, and the
-# tools that build and check the package, its manual pages and its builds from the tracked files at
-# the last commit's time.
-TEST_PACKAGES=(coreutils clang "$(clang_runtime_package)" clang-format qemu-user
-    fonts-dejavu-core fontconfig xvfb xauth xdotool openbox x11-utils weston dbus at-spi2-core
-    python3-pyatspi orca imagemagick desktop-file-utils appstream file lintian devscripts man-db
-    xz-utils git)
+# To check the package as Debian does: lintian, blhc on the build log, hardening-check (devscripts),
+# reprotest with the tools of its variations (faketime, disorderfs, every locale, sudo for another
+# user) and diffoscope to show a difference, and autopkgtest with debootstrap for a clean testbed.
+CHECK_PACKAGES=(lintian blhc devscripts reprotest diffoscope-minimal faketime disorderfs locales-all sudo
+    autopkgtest debootstrap)
 
-# Installs the named packages that are not installed yet: with apt-get as root, otherwise it
-# names them and stops.
+# Installs the named packages that are not installed yet.
 ensure_packages() {
     local missing=()
     local package
@@ -46,13 +40,22 @@ ensure_packages() {
     apt-get install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# To cross-build for other Debian architectures and run their tests under qemu: the build tools,
-# icon renderer and package checkers that run on this machine, Qt's German texts, the faces and
-# fontconfig's tools to find them, and for each architecture (ARCH stands for its name) Debian's
-# cross compiler with the libraries the calculation's tests link, plus Qt where the window and its
-# package are built too.
-CROSS_BUILD_PACKAGES=(cmake ninja-build dpkg-dev qemu-user coreutils git librsvg2-bin imagemagick
-    qt6-translations-l10n fonts-freefont-ttf fonts-liberation2 fonts-dejavu-core fontconfig
-    desktop-file-utils appstream file lintian devscripts man-db xz-utils)
-CROSS_CALC_PACKAGES=(crossbuild-essential-ARCH libgtest-dev:ARCH libhwy-dev:ARCH)
-CROSS_WINDOW_PACKAGES=(qt6-base-dev:ARCH)
+# Installs the build dependencies of debian/control that are not installed yet, for the options
+# given, which dpkg-checkbuilddeps and apt-get build-dep both take: -a ARCH for a cross build,
+# -P PROFILES for build profiles such as nocheck.
+# Usage: ensure_build_dependencies [-a ARCH] [-P PROFILE,...]
+ensure_build_dependencies() {
+    ensure_packages dpkg-dev
+    local unmet
+    unmet=$(dpkg-checkbuilddeps "$@" 2>&1) && return 0
+    unmet=${unmet#*Unmet build dependencies: }
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing build dependencies: $unmet" >&2
+        echo "Install them with: sudo apt-get build-dep $* ./" >&2
+        exit 1
+    fi
+    echo "Installing build dependencies: $unmet"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get build-dep -y -q --no-install-recommends "$@" ./
+}
