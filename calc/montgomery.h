@@ -45,6 +45,7 @@ public:
     {
         return a - b + (modulus_ & (0 - static_cast<std::uint64_t>(a < b)));
     }
+
 private:
     // Newton's iteration doubles the correct low bits; 3n xor 2 is right to five of them.
     static constexpr std::uint64_t InverseModulo2To64(std::uint64_t n)
