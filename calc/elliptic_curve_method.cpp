@@ -74,7 +74,6 @@ template <unsigned FirstBound, unsigned SecondBound, unsigned GiantStep> struct 
         }
         return count;
     }();
-    static_assert(BabyCount <= 64);
 
     static constexpr std::array<unsigned, BabyCount> BabySteps = [] {
         std::array<unsigned, BabyCount> steps{};
@@ -91,17 +90,39 @@ template <unsigned FirstBound, unsigned SecondBound, unsigned GiantStep> struct 
     static constexpr unsigned GiantCount = (SecondBound + GiantStep / 2) / GiantStep;
     static_assert(GiantCount >= 2);
 
-    // For each giant step k from 1, the baby steps j for which k · GiantStep - j or + j is a prime
-    // of the second stage, as bits.
-    static constexpr std::array<std::uint64_t, GiantCount> PrimePairs = [] {
-        std::array<std::uint64_t, GiantCount> pairs{};
+    static constexpr bool PairsWithPrime(unsigned k, std::size_t b)
+    {
         const auto isSecondStagePrime
             = [](unsigned q) { return q > FirstBound && q <= SecondBound && IsSmallPrime(q); };
+        return isSecondStagePrime(k * GiantStep - BabySteps.at(b))
+            || isSecondStagePrime(k * GiantStep + BabySteps.at(b));
+    }
+
+    static constexpr std::size_t PairCount = [] {
+        std::size_t count = 0;
         for (unsigned k = 1; k <= GiantCount; ++k) {
             for (std::size_t b = 0; b < BabyCount; ++b) {
-                if (isSecondStagePrime(k * GiantStep - BabySteps.at(b))
-                    || isSecondStagePrime(k * GiantStep + BabySteps.at(b))) {
-                    pairs.at(k - 1) |= std::uint64_t{1} << b;
+                count += PairsWithPrime(k, b) ? 1 : 0;
+            }
+        }
+        return count;
+    }();
+
+    // The giant and baby steps, by their place among the points of the second stage (the babies
+    // first, then the giants from k = 1), for which k · GiantStep - j or + j is a prime of the
+    // second stage: a list, so that the loop over them has no branch to mispredict.
+    struct Pair {
+        std::uint16_t giant;
+        std::uint16_t baby;
+    };
+    static constexpr std::array<Pair, PairCount> PrimePairs = [] {
+        std::array<Pair, PairCount> pairs{};
+        std::size_t count = 0;
+        for (unsigned k = 1; k <= GiantCount; ++k) {
+            for (std::size_t b = 0; b < BabyCount; ++b) {
+                if (PairsWithPrime(k, b)) {
+                    pairs.at(count++)
+                        = {static_cast<std::uint16_t>(BabyCount + k - 1), static_cast<std::uint16_t>(b)};
                 }
             }
         }
@@ -269,19 +290,19 @@ std::uint64_t SecondStage(const Field& field, const Montgomery& exact, const Cur
         return *shared;
     }
     // Two products in turn, so that each multiplication need not wait for the one before.
-    std::array<std::uint64_t, 2> products{field.One(), field.One()};
-    std::size_t turn = 0;
-    for (std::size_t k = 0; k < Bounds::GiantCount; ++k) {
-        const std::uint64_t pairs = Bounds::PrimePairs[k];
-        for (std::size_t b = 0; b < Babies; ++b) {
-            if (((pairs >> b) & 1) != 0) {
-                products[turn]
-                    = field.Multiply(products[turn], field.Subtract(points[Babies + k].x, points[b].x));
-                turn ^= 1;
-            }
-        }
+    std::uint64_t evenProduct = field.One();
+    std::uint64_t oddProduct = field.One();
+    const auto factor
+        = [&](const auto& pair) { return field.Subtract(points[pair.giant].x, points[pair.baby].x); };
+    std::size_t i = 0;
+    for (; i + 1 < Bounds::PairCount; i += 2) {
+        evenProduct = field.Multiply(evenProduct, factor(Bounds::PrimePairs[i]));
+        oddProduct = field.Multiply(oddProduct, factor(Bounds::PrimePairs[i + 1]));
     }
-    return field.Multiply(products[0], products[1]);
+    if (i < Bounds::PairCount) {
+        evenProduct = field.Multiply(evenProduct, factor(Bounds::PrimePairs[i]));
+    }
+    return field.Multiply(evenProduct, oddProduct);
 }
 
 std::optional<std::uint64_t> ProperDivisor(std::uint64_t multiple, std::uint64_t n)
