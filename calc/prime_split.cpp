@@ -2,6 +2,7 @@
 
 #include "calc/elliptic_curve_method.h"
 #include "calc/integer_root.h"
+#include "calc/lazy_montgomery.h"
 #include "calc/pollard_rho.h"
 #include "calc/primality.h"
 #include "calc/trial_division.h"
@@ -25,9 +26,10 @@ struct CurveRun {
 constexpr std::array<CurveRun, 4> CurveSchedule{{{CurveLevel::Factors20Bits, 1},
     {CurveLevel::Factors24Bits, 3}, {CurveLevel::Factors28Bits, 4}, {CurveLevel::Factors32Bits, 300}}};
 
-// A short run of rho finds the factors below about 2^14 faster than the cheapest curve; a long one
-// finds any factor up to 2^32, in about 2^23 steps.
+// A short run of rho finds the factors below about 2^14 faster than the cheapest curve, where its
+// steps take the lazy form; a long one finds any factor up to 2^32, in about 2^23 steps.
 constexpr std::uint64_t QuickRhoCycle = 64;
+constexpr std::uint64_t QuickRhoBelow = LazyMontgomery::ModulusLimit;
 constexpr std::uint64_t LongRhoCycle = std::uint64_t{1} << 21;
 constexpr std::uint64_t RhoMapCount = 8;
 
@@ -49,8 +51,10 @@ std::optional<std::uint64_t> SquareOrCubeRoot(std::uint64_t n)
 
 std::optional<std::uint64_t> DivisorFromCurves(std::uint64_t n)
 {
-    if (const std::optional<std::uint64_t> divisor = PollardBrentDivisor(n, 1, QuickRhoCycle)) {
-        return divisor;
+    if (n < QuickRhoBelow) {
+        if (const std::optional<std::uint64_t> divisor = PollardBrentDivisor(n, 1, QuickRhoCycle)) {
+            return divisor;
+        }
     }
     std::uint64_t curve = 0;
     for (const CurveRun& run : CurveSchedule) {
