@@ -2,7 +2,6 @@
 
 #include "calc/elliptic_curve_method.h"
 #include "calc/integer_root.h"
-#include "calc/lazy_montgomery.h"
 #include "calc/pollard_rho.h"
 #include "calc/primality.h"
 #include "calc/trial_division.h"
@@ -14,8 +13,10 @@
 namespace teilerwerk {
 namespace {
 
-// Below this, whose factors have at most 24 bits, rho is faster than the curves.
-constexpr std::uint64_t CurvesFrom = std::uint64_t{1} << 48;
+// Below this, whose factors have at most 20 bits, rho is faster than the curves. Above, the curves
+// are faster even for factors of 11 bits: a step of rho waits for the one before, where the
+// curves' multiplications overlap.
+constexpr std::uint64_t CurvesFrom = std::uint64_t{1} << 40;
 
 // The curves, cheap ones for small factors first, and then as many of the last level as it takes.
 // Measured on random numbers and on products of two primes of every size up to 32 bits.
@@ -26,10 +27,8 @@ struct CurveRun {
 constexpr std::array<CurveRun, 4> CurveSchedule{{{CurveLevel::Factors20Bits, 1},
     {CurveLevel::Factors24Bits, 3}, {CurveLevel::Factors28Bits, 4}, {CurveLevel::Factors32Bits, 300}}};
 
-// A short run of rho finds the factors below about 2^14 faster than the cheapest curve, where its
-// steps take the lazy form; a long one finds any factor up to 2^32, in about 2^23 steps.
-constexpr std::uint64_t QuickRhoCycle = 64;
-constexpr std::uint64_t QuickRhoBelow = LazyMontgomery::ModulusLimit;
+// Each map of rho runs up to about 2^23 steps: enough for any factor up to 2^32 with a good map,
+// and a bound on a bad one.
 constexpr std::uint64_t LongRhoCycle = std::uint64_t{1} << 21;
 constexpr std::uint64_t RhoMapCount = 8;
 
@@ -51,11 +50,6 @@ std::optional<std::uint64_t> SquareOrCubeRoot(std::uint64_t n)
 
 std::optional<std::uint64_t> DivisorFromCurves(std::uint64_t n)
 {
-    if (n < QuickRhoBelow) {
-        if (const std::optional<std::uint64_t> divisor = PollardBrentDivisor(n, 1, QuickRhoCycle)) {
-            return divisor;
-        }
-    }
     std::uint64_t curve = 0;
     for (const CurveRun& run : CurveSchedule) {
         for (const std::uint64_t end = curve + run.curves; curve < end; ++curve) {
