@@ -264,27 +264,33 @@ template <typename Bounds, typename Field>
 std::uint64_t SecondStage(const Field& field, const Montgomery& exact, const Curve<Field>& curve, Point q)
 {
     constexpr std::size_t Babies = Bounds::BabyCount;
-    // The baby steps' multiples of q, then the giant steps' from GiantStep up.
-    std::array<Point, Babies + Bounds::GiantCount> points{};
+    constexpr unsigned HalfStep = Bounds::GiantStepSize / 2;
+    // The odd multiples j q up to GiantStep / 2, each from the one four below, so that two chains of
+    // additions run side by side rather than one waiting for the other; in x alone, -j q is j q.
+    static_assert(HalfStep >= 7);
+    std::array<Point, HalfStep / 2 + 1> oddMultiples{};
     const Point twice = curve.Double(q);
-    Point previous = q;
-    Point current = curve.Add(twice, q, q);
-    std::size_t next = 0;
-    points[next++] = q;
-    for (unsigned j = 3; j <= Bounds::GiantStepSize / 2; j += 2) {
-        if (next < Babies && Bounds::BabySteps[next] == j) {
-            points[next++] = current;
-        }
-        const Point following = curve.Add(current, twice, previous);
-        previous = current;
-        current = following;
+    const Point fourTimes = curve.Double(twice);
+    oddMultiples[0] = q;
+    oddMultiples[1] = curve.Add(twice, q, q);
+    oddMultiples[2] = curve.Add(q, fourTimes, oddMultiples[1]);
+    oddMultiples[3] = curve.Add(oddMultiples[1], fourTimes, q);
+    for (std::size_t i = 4; i < oddMultiples.size(); ++i) {
+        oddMultiples[i] = curve.Add(oddMultiples[i - 2], fourTimes, oddMultiples[i - 4]);
     }
-    // previous is the multiple GiantStep / 2, odd as GiantStep is twice an odd number.
-    const Point giantStep = curve.Double(previous);
-    points[Babies] = giantStep;
-    points[Babies + 1] = curve.Double(giantStep);
+    // The baby steps' multiples, then the giant steps' k GiantStep q for k from 1, again in two
+    // chains, each from the one two below.
+    std::array<Point, Babies + Bounds::GiantCount> points{};
+    for (std::size_t b = 0; b < Babies; ++b) {
+        points[b] = oddMultiples[Bounds::BabySteps[b] / 2];
+    }
+    Point* const giants = points.data() + Babies;
+    giants[0] = curve.Double(oddMultiples[HalfStep / 2]);
+    giants[1] = curve.Double(giants[0]);
     for (std::size_t k = 2; k < Bounds::GiantCount; ++k) {
-        points[Babies + k] = curve.Add(points[Babies + k - 1], giantStep, points[Babies + k - 2]);
+        giants[k] = k == 2 ? curve.Add(giants[0], giants[1], giants[0])
+            : k == 3       ? curve.Double(giants[1])
+                           : curve.Add(giants[k - 2], giants[1], giants[k - 4]);
     }
     if (const std::optional<std::uint64_t> shared = Normalize(field, exact, points)) {
         return *shared;
