@@ -10,10 +10,10 @@ namespace {
 
 void AppendPower(std::string& text, const FactorStore& store, std::size_t slot)
 {
-    text += NumberText(store.Factors.at(slot));
+    AppendNumberText(text, store.Factors.at(slot));
     text += '^';
     // An exponent is a small whole number, which the integer conversion writes alike, only faster.
-    text += NumberText(static_cast<std::uint64_t>(store.Exponents.at(slot)));
+    AppendNumberText(text, static_cast<std::uint64_t>(store.Exponents.at(slot)));
 }
 
 }  // namespace

@@ -27,11 +27,11 @@ std::string NumberText(double value)
     return text;
 }
 
-std::string NumberText(std::uint64_t value)
+void AppendNumberText(std::string& text, std::uint64_t value)
 {
-    std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 1> buffer{};
-    const auto result = std::to_chars(buffer.begin(), buffer.end(), value);
-    return ' ' + std::string(buffer.begin(), result.ptr);
+    std::array<char, std::numeric_limits<std::uint64_t>::digits10 + 2> buffer{' '};
+    const auto result = std::to_chars(buffer.begin() + 1, buffer.end(), value);
+    text.append(buffer.begin(), result.ptr);
 }
 
 }  // namespace teilerwerk

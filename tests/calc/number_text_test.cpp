@@ -39,5 +39,14 @@ TEST(NumberTextHugeTest, WritesTheLargestDoubleInAllItsDigits)
     EXPECT_EQ(text.find_first_not_of(" 0123456789"), std::string::npos);
 }
 
+TEST(AppendNumberTextTest, AppendsWholeNumbersUpToTheLargest)
+{
+    std::string text = "x";
+    AppendNumberText(text, 0);
+    AppendNumberText(text, 41);
+    AppendNumberText(text, 18446744073709551615u);
+    EXPECT_EQ(text, "x 0 41 18446744073709551615");
+}
+
 }  // namespace
 }  // namespace teilerwerk
