@@ -1,6 +1,7 @@
-// Measures a click on "berechnen" with the slowest number the window factorises exactly: the
-// time from the click until the result box holds the answer, and until the window has painted
-// it. Prints the median of repeated clicks and the range, in milliseconds.
+// Measures a click on "berechnen" with the slowest of 10,000 products of two 32-bit primes that the
+// calculation's benchmark draws: the time from the click until the result box holds the answer,
+// and until the window has painted it. Prints the median of repeated clicks and the range, in
+// milliseconds.
 #include "ui/teilerwerk_window.h"
 
 #include <QApplication>
@@ -20,8 +21,8 @@ using Clock = std::chrono::steady_clock;
 using Milliseconds = std::chrono::duration<double, std::milli>;
 
 constexpr int Clicks = 31;
-const QString SlowestNumber = QStringLiteral("9007199254740881");
-const QString Answer = QStringLiteral("dies ist eine Primzahl");
+const QString SlowestNumber = QStringLiteral("13550591190942455729");
+const QString Answer = QStringLiteral(" 3348401827^ 1 *  4046883227^ 1");
 
 template <typename Control> Control* Find(const QWidget& window, const char* name)
 {
