@@ -20,6 +20,23 @@ clang_runtime_package() {
 CHECK_PACKAGES=(lintian blhc devscripts reprotest diffoscope-minimal faketime disorderfs locales-all sudo
     autopkgtest debootstrap)
 
+# As root, installs what is missing with apt-get and the arguments given; as another user, names
+# what is missing and the command that installs it, and stops.
+# Usage: install_missing WHAT MISSING APT_GET_ARGUMENT...
+install_missing() {
+    local what=$1 missing=$2
+    shift 2
+    if [ "$(id -u)" -ne 0 ]; then
+        echo "Missing $what: $missing" >&2
+        echo "Install them with: sudo apt-get $*" >&2
+        exit 1
+    fi
+    echo "Installing $what: $missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q
+    apt-get -y -q --no-install-recommends "$@"
+}
+
 # Installs the named packages that are not installed yet.
 ensure_packages() {
     local missing=()
@@ -29,15 +46,7 @@ ensure_packages() {
             || missing+=("$package")
     done
     [ ${#missing[@]} -eq 0 ] && return 0
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing Debian packages: ${missing[*]}" >&2
-        echo "Install them with: sudo apt-get install ${missing[*]}" >&2
-        exit 1
-    fi
-    echo "Installing Debian packages: ${missing[*]}"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get install -y -q --no-install-recommends "${missing[@]}"
+    install_missing "Debian packages" "${missing[*]}" install "${missing[@]}"
 }
 
 # Installs the build dependencies of debian/control that are not installed yet, for the options
@@ -49,13 +58,5 @@ ensure_build_dependencies() {
     local unmet
     unmet=$(dpkg-checkbuilddeps "$@" 2>&1) && return 0
     unmet=${unmet#*Unmet build dependencies: }
-    if [ "$(id -u)" -ne 0 ]; then
-        echo "Missing build dependencies: $unmet" >&2
-        echo "Install them with: sudo apt-get build-dep $* ./" >&2
-        exit 1
-    fi
-    echo "Installing build dependencies: $unmet"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q
-    apt-get build-dep -y -q --no-install-recommends "$@" ./
+    install_missing "build dependencies" "$unmet" build-dep "$@" ./
 }
