@@ -88,7 +88,7 @@ template <unsigned FirstBound, unsigned SecondBound, unsigned GiantStep> struct 
 
     static constexpr unsigned GiantStepSize = GiantStep;
     static constexpr unsigned GiantCount = (SecondBound + GiantStep / 2) / GiantStep;
-    static_assert(GiantCount >= 2);
+    static_assert(GiantCount >= 4);
 
     static constexpr bool PairsWithPrime(unsigned k, std::size_t b)
     {
@@ -155,22 +155,13 @@ public:
 
     Point Start() const { return {startX_, field_.One()}; }
 
-    Point Double(Point p) const
-    {
-        const std::uint64_t sumSquared = field_.Square(field_.Add(p.x, p.z));
-        const std::uint64_t differenceSquared = field_.Square(field_.Subtract(p.x, p.z));
-        const std::uint64_t fourXZ = field_.Subtract(sumSquared, differenceSquared);
-        return {field_.Multiply(sumSquared, differenceSquared),
-            field_.Multiply(fourXZ, field_.Add(differenceSquared, field_.Multiply(a24_, fourXZ)))};
-    }
+    Point Double(Point p) const { return DoubleFrom(field_.Add(p.x, p.z), field_.Subtract(p.x, p.z)); }
 
     // p + q, given p - q.
     Point Add(Point p, Point q, Point difference) const
     {
-        const std::uint64_t cross1 = field_.Multiply(field_.Subtract(p.x, p.z), field_.Add(q.x, q.z));
-        const std::uint64_t cross2 = field_.Multiply(field_.Add(p.x, p.z), field_.Subtract(q.x, q.z));
-        return {field_.Multiply(difference.z, field_.Square(field_.Add(cross1, cross2))),
-            field_.Multiply(difference.x, field_.Square(field_.Subtract(cross1, cross2)))};
+        const Point sum = SumBeforeDifference(field_.Add(p.x, p.z), field_.Subtract(p.x, p.z), q);
+        return {field_.Multiply(difference.z, sum.x), field_.Multiply(difference.x, sum.z)};
     }
 
     // Montgomery's ladder from the start: high - low stays the start at every bit. Each step
@@ -202,21 +193,32 @@ private:
         Point sum;
     };
 
+    // 2p from p's X + Z and X - Z.
+    Point DoubleFrom(std::uint64_t pSum, std::uint64_t pDifference) const
+    {
+        const std::uint64_t sumSquared = field_.Square(pSum);
+        const std::uint64_t differenceSquared = field_.Square(pDifference);
+        const std::uint64_t fourXZ = field_.Subtract(sumSquared, differenceSquared);
+        return {field_.Multiply(sumSquared, differenceSquared),
+            field_.Multiply(fourXZ, field_.Add(differenceSquared, field_.Multiply(a24_, fourXZ)))};
+    }
+
+    // p + q from p's X + Z and X - Z, before its X is multiplied by the Z of p - q and its Z by the
+    // X of p - q.
+    Point SumBeforeDifference(std::uint64_t pSum, std::uint64_t pDifference, Point q) const
+    {
+        const std::uint64_t cross1 = field_.Multiply(pDifference, field_.Add(q.x, q.z));
+        const std::uint64_t cross2 = field_.Multiply(pSum, field_.Subtract(q.x, q.z));
+        return {field_.Square(field_.Add(cross1, cross2)), field_.Square(field_.Subtract(cross1, cross2))};
+    }
+
     // 2p and p + q, given that p - q or q - p is the start.
     DoubleAndSum DoubleAndAddStart(Point p, Point q) const
     {
         const std::uint64_t pSum = field_.Add(p.x, p.z);
         const std::uint64_t pDifference = field_.Subtract(p.x, p.z);
-        const std::uint64_t sumSquared = field_.Square(pSum);
-        const std::uint64_t differenceSquared = field_.Square(pDifference);
-        const std::uint64_t fourXZ = field_.Subtract(sumSquared, differenceSquared);
-        const Point doubled{field_.Multiply(sumSquared, differenceSquared),
-            field_.Multiply(fourXZ, field_.Add(differenceSquared, field_.Multiply(a24_, fourXZ)))};
-        const std::uint64_t cross1 = field_.Multiply(pDifference, field_.Add(q.x, q.z));
-        const std::uint64_t cross2 = field_.Multiply(pSum, field_.Subtract(q.x, q.z));
-        const Point sum{field_.Square(field_.Add(cross1, cross2)),
-            field_.Multiply(startX_, field_.Square(field_.Subtract(cross1, cross2)))};
-        return {doubled, sum};
+        const Point sum = SumBeforeDifference(pSum, pDifference, q);
+        return {DoubleFrom(pSum, pDifference), {sum.x, field_.Multiply(startX_, sum.z)}};
     }
 
     const Field& field_;
@@ -287,10 +289,10 @@ std::uint64_t SecondStage(const Field& field, const Montgomery& exact, const Cur
     Point* const giants = points.data() + Babies;
     giants[0] = curve.Double(oddMultiples[HalfStep / 2]);
     giants[1] = curve.Double(giants[0]);
-    for (std::size_t k = 2; k < Bounds::GiantCount; ++k) {
-        giants[k] = k == 2 ? curve.Add(giants[0], giants[1], giants[0])
-            : k == 3       ? curve.Double(giants[1])
-                           : curve.Add(giants[k - 2], giants[1], giants[k - 4]);
+    giants[2] = curve.Add(giants[1], giants[0], giants[0]);
+    giants[3] = curve.Double(giants[1]);
+    for (std::size_t k = 4; k < Bounds::GiantCount; ++k) {
+        giants[k] = curve.Add(giants[k - 2], giants[1], giants[k - 4]);
     }
     if (const std::optional<std::uint64_t> shared = Normalize(field, exact, points)) {
         return *shared;
