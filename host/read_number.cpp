@@ -171,13 +171,16 @@ std::optional<std::uint64_t> WholeValue(const Decimal& decimal)
     std::uint64_t value = 0;
     const auto result
         = std::from_chars(decimal.digits.data(), decimal.digits.data() + decimal.digits.size(), value);
-    for (std::int64_t zero = 0; result.ec == std::errc{} && zero < decimal.exponent; ++zero) {
+    if (result.ec != std::errc{}) {
+        return std::nullopt;
+    }
+    for (std::int64_t zero = 0; zero < decimal.exponent; ++zero) {
         if (value > std::numeric_limits<std::uint64_t>::max() / 10) {
             return std::nullopt;
         }
         value *= 10;
     }
-    return result.ec == std::errc{} ? std::optional(value) : std::nullopt;
+    return value;
 }
 
 // A 64-bit whole number converted to double is rounded to the nearest, as the text would be.
