@@ -1,11 +1,14 @@
 #include "calc/calculate.h"
 
+#include "calc/calculation_fault.h"
 #include "calc/factor_search.h"
 #include "calc/result_text.h"
 #include "host/read_number.h"
 
 #include <cmath>
+#include <exception>
 #include <limits>
+#include <new>
 
 namespace teilerwerk {
 namespace {
@@ -55,8 +58,16 @@ std::string Calculate(FactorStore& store, std::string_view input, const SearchCo
         return std::string(InvalidInputText);
     }
     SearchSmallPrimes(store);
-    if (SearchOddDivisors(store, control) == SearchEnd::Stopped) {
-        return BuildStoppedText(store);
+    try {
+        if (SearchOddDivisors(store, control) == SearchEnd::Stopped) {
+            return BuildStoppedText(store);
+        }
+    } catch (const CalculationFault& fault) {
+        return BuildFaultText(store, fault.Kind());
+    } catch (const std::bad_alloc&) {
+        return BuildFaultText(store, Fault::OutOfMemory);
+    } catch (const std::exception&) {
+        return BuildFaultText(store, Fault::Unexpected);
     }
     if (store.FactorCount == 0) {
         return std::string(PrimeText);

@@ -16,7 +16,8 @@ std::string Calculate(FactorStore& store, std::string_view input);
 
 // The same, with the threads, the progress reports and the stop request of control. Once a stop
 // is requested, returns within a tenth of a second: the stopped text, with the prime factors found
-// so far and the part not yet split, unless the answer was complete by then.
+// so far and the part not yet split, unless the answer was complete by then. A fault, such as
+// memory running out, ends it in the same way, with a text that says why.
 std::string Calculate(FactorStore& store, std::string_view input, const SearchControl& control);
 
 }  // namespace teilerwerk

@@ -1,5 +1,6 @@
 #include "calc/large_number_search.h"
 
+#include "calc/big/decimal_digits.h"
 #include "calc/big/elliptic_curves.h"
 #include "calc/big/perfect_power.h"
 #include "calc/big/probable_prime.h"
@@ -8,6 +9,7 @@
 #include "calc/double_word/divisor_search.h"
 #include "calc/double_word/primality.h"
 #include "calc/multi_word/divisor_search.h"
+#include "calc/multi_word/elliptic_curve_method.h"
 #include "calc/sieve/quadratic_sieve.h"
 #include "calc/word/prime_split.h"
 
@@ -33,19 +35,12 @@ constexpr int Endless = std::numeric_limits<int>::max();
 constexpr int SieveFromDigits = 31;
 constexpr int SieveUpToDigits = 100;
 
-int Digits(const mpz_class& n) { return static_cast<int>(mpz_sizeinbase(n.get_mpz_t(), 10)); }
-
 // The largest factors, in digits, that rho and the curves look for in a composite before the sieve
 // takes it over, at a small share of the sieve's time (the two-word curves up to 12 digits take 1.4
 // to 2.4 ms, those on three words up to 10 digits under 1 ms but up to 12 digits 4 ms, against 15
-// ms of the sieve at 40 digits); outside the sieve's lengths the curves alone go on until they find
-// one.
-int CurveDigitsBeforeSieve(const mpz_class& part)
+// ms of the sieve at 40 digits).
+int CurveDigitsBeforeSieve(const mpz_class& part, int digits)
 {
-    const int digits = Digits(part);
-    if (digits < SieveFromDigits || digits > SieveUpToDigits) {
-        return Endless;
-    }
     if (FitsDoubleWord(part)) {
         return 12;
     }
@@ -67,6 +62,13 @@ int BitsOfDigits(int digits)
     return digits >= LargestLeastFactorBits ? LargestLeastFactorBits : (digits * 3322 + 999) / 1000;
 }
 
+// A part of the number not yet split, and the digits of the factors up to which the curves have
+// looked for one in it, or in the part it came from.
+struct Part {
+    mpz_class value;
+    int curveDigitsDone = 0;
+};
+
 class LargeNumberSearch {
 public:
     LargeNumberSearch(FactorStore& store, const SearchControl& control) : store_(store), control_(control) { }
@@ -81,11 +83,11 @@ public:
             SplitWordLeft(store_, TrialBound);
             return SearchEnd::Complete;
         }
-        pending_.push_back(store_.LargeNumber);
+        pending_.push_back(Part{store_.LargeNumber});
         while (!pending_.empty()) {
-            mpz_class part = std::move(pending_.back());
+            Part part = std::move(pending_.back());
             pending_.pop_back();
-            if (!Split(part)) {
+            if (!Split(std::move(part))) {
                 return SearchEnd::Stopped;
             }
         }
@@ -96,103 +98,132 @@ private:
     // Takes one step towards the primes of part, which has no prime factor below the trial bound:
     // records it as a prime, or puts its root or two of its factors back among the parts. False
     // where the stop request came first.
-    bool Split(const mpz_class& part)
+    bool Split(Part part)
     {
-        if (FitsWord(part)) {
-            for (const std::uint64_t prime : SplitIntoPrimes(WordFrom(part), TrialBound)) {
+        if (FitsWord(part.value)) {
+            for (const std::uint64_t prime : SplitIntoPrimes(WordFrom(part.value), TrialBound)) {
                 Record(Factor(prime));
             }
             return true;
         }
-        if (part < mpz_class(TrialBound) * TrialBound) {
-            Record(part);
+        if (part.value < mpz_class(TrialBound) * TrialBound) {
+            Record(part.value);
             return true;
         }
-        Announce(SearchStep::PerfectPower, part);
-        if (std::optional<Power> power = PerfectPower(part, TrialBound)) {
-            pending_.push_back(std::move(power->root));
+        Announce(SearchStep::PerfectPower, part.value);
+        if (std::optional<Power> power = PerfectPower(part.value, TrialBound)) {
+            pending_.push_back(Part{std::move(power->root), part.curveDigitsDone});
             return true;
         }
-        Announce(SearchStep::PrimalityTest, part);
-        const std::optional<bool> prime
-            = FitsDoubleWord(part) ? IsProbablePrime(DoubleWordFrom(part)) : IsProbablePrime(part, control_);
+        Announce(SearchStep::PrimalityTest, part.value);
+        const std::optional<bool> prime = FitsDoubleWord(part.value)
+            ? IsProbablePrime(DoubleWordFrom(part.value))
+            : IsProbablePrime(part.value, control_);
         if (!prime) {
             return false;
         }
         if (*prime) {
-            Record(part);
+            Record(part.value);
             return true;
         }
         std::optional<mpz_class> divisor = FindDivisor(part);
         if (!divisor) {
             return false;
         }
-        pending_.push_back(part / *divisor);
-        pending_.push_back(std::move(*divisor));
+        pending_.push_back(Part{part.value / *divisor, part.curveDigitsDone});
+        pending_.push_back(Part{std::move(*divisor), part.curveDigitsDone});
         return true;
     }
 
     // A divisor of the composite part other than 1 and part: by rho and the curves up to the depth
     // where the sieve takes over, then by the sieve, and where it gives up, by the curves on until
-    // one is found. None where the stop request comes first.
-    std::optional<mpz_class> FindDivisor(const mpz_class& part)
+    // one is found; outside the sieve's lengths by the curves alone. None where the stop request
+    // comes first.
+    std::optional<mpz_class> FindDivisor(Part& part)
     {
-        const int depth = CurveDigitsBeforeSieve(part);
-        if (std::optional<mpz_class> divisor = Curves(part, 0, depth)) {
-            return divisor;
+        const int digits = DecimalDigits(part.value);
+        if (digits > SieveUpToDigits) {
+            return Curves(part, Endless, Outlook::BeyondSieve);
         }
-        if (depth == Endless || control_.StopRequested()) {
-            return std::nullopt;
+        if (digits < SieveFromDigits) {
+            return Curves(part, Endless, Outlook::Splits);
         }
-        Announce(SearchStep::Sieve, part);
-        if (std::optional<mpz_class> divisor = QuadraticSieveDivisor(part, control_)) {
+        if (std::optional<mpz_class> divisor
+            = Curves(part, CurveDigitsBeforeSieve(part.value, digits), Outlook::Splits)) {
             return divisor;
         }
         if (control_.StopRequested()) {
             return std::nullopt;
         }
-        return Curves(part, depth, Endless);
+        Announce(SearchStep::Sieve, part.value);
+        if (std::optional<mpz_class> divisor = QuadraticSieveDivisor(part.value, control_)) {
+            return divisor;
+        }
+        if (control_.StopRequested()) {
+            return std::nullopt;
+        }
+        return Curves(part, Endless, Outlook::SieveGaveUp);
     }
 
-    // A divisor by rho, where factorDigitsAbove is 0, and by the curves for the factors above
-    // factorDigitsAbove up to factorDigitsAtMost digits: on two machine words below 2^128, on more
-    // words at the levels where they are faster, on GMP-ECM's otherwise.
-    std::optional<mpz_class> Curves(const mpz_class& part, int factorDigitsAbove, int factorDigitsAtMost)
+    // A divisor by rho, where the curves have not looked yet, and by the curves for the factors
+    // above the digits they have looked up to so far, up to factorDigitsAtMost digits, level by
+    // level: on two machine words below 2^128, on more words at the levels where they are faster,
+    // on GMP-ECM's otherwise. Each level done without a divisor counts as done for the part.
+    std::optional<mpz_class> Curves(Part& part, int factorDigitsAtMost, Outlook outlook)
     {
-        if (FitsDoubleWord(part)) {
-            const std::optional<DoubleWord> divisor = FindDoubleWordDivisor(DoubleWordFrom(part),
-                BitsOfDigits(factorDigitsAbove), BitsOfDigits(factorDigitsAtMost), control_);
-            return divisor ? std::optional<mpz_class>(LargeFromDoubleWord(*divisor)) : std::nullopt;
-        }
-        if (FitsMultiWord(part)) {
-            if (std::optional<mpz_class> divisor
-                = FindMultiWordDivisor(part, factorDigitsAbove, factorDigitsAtMost, control_)) {
-                return divisor;
+        if (FitsDoubleWord(part.value)) {
+            // The last level always runs: a part below 2^128 has a factor below 2^64, which the
+            // curves before found only with fair odds.
+            const int bitsDone = std::min(BitsOfDigits(part.curveDigitsDone), LargestLeastFactorBits - 1);
+            const std::optional<DoubleWord> divisor = FindDoubleWordDivisor(
+                DoubleWordFrom(part.value), bitsDone, BitsOfDigits(factorDigitsAtMost), control_);
+            if (divisor) {
+                return LargeFromDoubleWord(*divisor);
             }
-            factorDigitsAbove = std::max(factorDigitsAbove, MultiWordCurveDigits(part));
+            part.curveDigitsDone = std::max(part.curveDigitsDone, std::min(factorDigitsAtMost, 19));
+            return std::nullopt;
         }
-        return GmpEcmCurves(part, factorDigitsAbove, factorDigitsAtMost);
+        if (FitsMultiWord(part.value)) {
+            const int multiWordAtMost = std::min(factorDigitsAtMost, MultiWordCurveDigits(part.value));
+            for (const MultiWordCurveLevel& level : MultiWordCurveLevels()) {
+                if (level.factorDigits <= part.curveDigitsDone || level.factorDigits > multiWordAtMost) {
+                    continue;
+                }
+                if (control_.StopRequested()) {
+                    return std::nullopt;
+                }
+                if (std::optional<mpz_class> divisor = FindMultiWordDivisor(part.value, part.curveDigitsDone,
+                        level.factorDigits, control_.ForCurves(level.factorDigits, outlook))) {
+                    return divisor;
+                }
+                part.curveDigitsDone = level.factorDigits;
+            }
+        }
+        return GmpEcmCurves(part, factorDigitsAtMost, outlook);
     }
 
-    // GMP-ECM's levels for the factors above factorDigitsAbove up to factorDigitsAtMost digits;
+    // GMP-ECM's levels for the factors above the digits done up to factorDigitsAtMost digits;
     // endless, its last level over and over.
-    std::optional<mpz_class> GmpEcmCurves(
-        const mpz_class& part, int factorDigitsAbove, int factorDigitsAtMost)
+    std::optional<mpz_class> GmpEcmCurves(Part& part, int factorDigitsAtMost, Outlook outlook)
     {
         for (const CurveLevel& level : CurveLevels) {
             if (control_.StopRequested() || level.digits > factorDigitsAtMost) {
                 return std::nullopt;
             }
-            if (level.digits <= factorDigitsAbove) {
+            if (level.digits <= part.curveDigitsDone) {
                 continue;
             }
-            if (std::optional<mpz_class> divisor = CurvesDivisor(part, level, 0, level.curves, control_)) {
+            if (std::optional<mpz_class> divisor = CurvesDivisor(
+                    part.value, level, 0, level.curves, control_.ForCurves(level.digits, outlook))) {
                 return divisor;
             }
+            part.curveDigitsDone = level.digits;
         }
         const CurveLevel& last = CurveLevels.back();
+        const SearchControl lastControl = control_.ForCurves(last.digits, outlook);
         for (std::uint64_t first = last.curves; !control_.StopRequested(); first += last.curves) {
-            if (std::optional<mpz_class> divisor = CurvesDivisor(part, last, first, last.curves, control_)) {
+            if (std::optional<mpz_class> divisor
+                = CurvesDivisor(part.value, last, first, last.curves, lastControl)) {
                 return divisor;
             }
         }
@@ -208,12 +239,12 @@ private:
             return;
         }
         DivideOutInOrder(store_, prime);
-        for (mpz_class& part : pending_) {
-            while (mpz_divisible_p(part.get_mpz_t(), value.get_mpz_t()) != 0) {
-                mpz_divexact(part.get_mpz_t(), part.get_mpz_t(), value.get_mpz_t());
+        for (Part& part : pending_) {
+            while (mpz_divisible_p(part.value.get_mpz_t(), value.get_mpz_t()) != 0) {
+                mpz_divexact(part.value.get_mpz_t(), part.value.get_mpz_t(), value.get_mpz_t());
             }
         }
-        std::erase(pending_, mpz_class(1));
+        std::erase_if(pending_, [](const Part& part) { return part.value == 1; });
     }
 
     void Record(const mpz_class& prime)
@@ -237,7 +268,7 @@ private:
     {
         SearchProgress progress;
         progress.step = step;
-        progress.digits = Digits(part);
+        progress.digits = DecimalDigits(part);
         control_.Report(progress);
     }
 
@@ -245,7 +276,7 @@ private:
     const SearchControl& control_;
     // The parts not yet split, whose product is what is left of the number but for prime factors
     // that more than one of them share.
-    std::vector<mpz_class> pending_;
+    std::vector<Part> pending_;
 };
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string_view>
 #include <variant>
 
 namespace teilerwerk {
@@ -49,9 +50,27 @@ std::string BuildResultText(FactorStore& store)
     return text;
 }
 
-std::string BuildStoppedText(FactorStore& store)
+namespace {
+
+std::string_view FaultReason(Fault fault)
 {
-    std::string text = "Rechnung abgebrochen.";
+    switch (fault) {
+    case Fault::OutOfMemory:
+        return "Rechnung abgebrochen, weil der Arbeitsspeicher nicht reichte.";
+    case Fault::CurveLibrary:
+        return "Rechnung abgebrochen, weil die Bibliothek GMP-ECM einen Fehler meldete.";
+    case Fault::CurveProcess:
+        return "Rechnung abgebrochen, weil ein Rechenprozess unerwartet endete.";
+    case Fault::Unexpected:
+        break;
+    }
+    return "Rechnung abgebrochen, weil ein unerwarteter Fehler auftrat.";
+}
+
+// The primes found so far and what is left, after the first sentence.
+std::string WhatIsKnown(FactorStore& store, std::string_view first)
+{
+    std::string text(first);
     if (store.FactorCount > 0) {
         text += " Gefundene Primfaktoren:";
         text += BuildResultText(store);
@@ -65,5 +84,11 @@ std::string BuildStoppedText(FactorStore& store)
     }
     return text;
 }
+
+}  // namespace
+
+std::string BuildStoppedText(FactorStore& store) { return WhatIsKnown(store, "Rechnung abgebrochen."); }
+
+std::string BuildFaultText(FactorStore& store, Fault fault) { return WhatIsKnown(store, FaultReason(fault)); }
 
 }  // namespace teilerwerk

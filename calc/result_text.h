@@ -1,5 +1,6 @@
 #pragma once
 
+#include "calc/calculation_fault.h"
 #include "calc/factor_store.h"
 
 #include <string>
@@ -16,5 +17,8 @@ std::string BuildResultText(FactorStore& store);
 // The text of a search stopped before its end: that it was stopped, the prime factors found so far
 // as in the factor text, and what is left of the number, not yet split, in digits.
 std::string BuildStoppedText(FactorStore& store);
+
+// The text of a search that a fault ended: why, in a few words, and then as after a stop.
+std::string BuildFaultText(FactorStore& store, Fault fault);
 
 }  // namespace teilerwerk

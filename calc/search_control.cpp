@@ -21,10 +21,24 @@ SearchControl::SearchControl(std::stop_token stop, ProgressReport report, unsign
 
 void SearchControl::Report(const SearchProgress& progress) const
 {
-    if (report_) {
-        const std::scoped_lock lock(ReportMutex);
-        report_(progress);
+    if (!report_) {
+        return;
     }
+    SearchProgress told = progress;
+    if (told.step == SearchStep::Curves) {
+        told.curveFactorDigits = curveFactorDigits_;
+    }
+    told.outlook = outlook_;
+    const std::scoped_lock lock(ReportMutex);
+    report_(told);
+}
+
+SearchControl SearchControl::ForCurves(int factorDigits, Outlook outlook) const
+{
+    SearchControl control = *this;
+    control.curveFactorDigits_ = factorDigits;
+    control.outlook_ = outlook;
+    return control;
 }
 
 }  // namespace teilerwerk

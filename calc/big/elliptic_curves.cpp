@@ -1,62 +1,36 @@
 #include "calc/big/elliptic_curves.h"
 
-#include <ecm.h>
+#include "calc/big/curve_process.h"
+#include "calc/big/decimal_digits.h"
+#include "calc/calculation_fault.h"
+
+#include <poll.h>
 
 #include <algorithm>
-#include <atomic>
-#include <mutex>
-#include <stop_token>
-#include <thread>
+#include <chrono>
+#include <memory>
 #include <vector>
 
 namespace teilerwerk {
 namespace {
 
-// GMP-ECM asks a function without arguments whether to stop; each thread points it at its own
-// stop token.
-thread_local const std::stop_token* CurveStop = nullptr;
+using Clock = std::chrono::steady_clock;
 
-int StopAsap() { return CurveStop != nullptr && CurveStop->stop_requested() ? 1 : 0; }
-
-// The curves' parameters: from 7 on, where the parametrisations have no exceptions, below 2^32.
-constexpr std::uint64_t FirstSigma = 7;
-constexpr std::uint64_t SigmaCount = (std::uint64_t{1} << 32) - FirstSigma;
-
-// Stage 2's memory for all threads together, so that the whole stays far below the window's bound,
-// and for each at least as much as GMP-ECM asks to work well; beyond that many threads, more curves
-// side by side would take more memory than the bound allows.
+// Stage 2's memory for all processes together, and for each at least as much as GMP-ECM asks to
+// work well; beyond that many processes, more curves side by side would take more memory than that.
 constexpr double StageTwoMemory = 48e6;
 constexpr double StageTwoMemoryEach = 12e6;
-constexpr unsigned MostThreads = static_cast<unsigned>(StageTwoMemory / StageTwoMemoryEach);
+constexpr unsigned MostProcesses = static_cast<unsigned>(StageTwoMemory / StageTwoMemoryEach);
 
-// One curve, numbered curve at the level, at its bound, with the given memory for its stage 2: a
-// factor of n, possibly n itself, or none.
-std::optional<mpz_class> RunCurve(
-    const mpz_class& n, const CurveLevel& level, std::uint64_t curve, double memory)
+// How long to wait for the processes' word before looking at the stop request again.
+constexpr int PollMilliseconds = 10;
+
+// Progress goes out a few times a second at most, whatever the pace of the curves.
+constexpr Clock::duration ReportInterval = std::chrono::milliseconds(250);
+
+unsigned ProcessesFor(const SearchControl& control, std::uint64_t count)
 {
-    ecm_params params;
-    ecm_init(params);
-    params->verbose = 0;
-    params->stop_asap = StopAsap;
-    params->maxmem = memory;
-    // The special arithmetic for divisors of 2^k ± 1 keeps its state in globals, which the threads
-    // would share.
-    params->repr = ECM_MOD_NOBASE2;
-    params->nobase2step2 = 1;
-    // The same curves on every run, and other curves at each level: GMP-ECM draws a curve from the
-    // clock where it is not given one. Its batch curves, the faster, take a 64-bit unsigned long.
-    params->param = sizeof(unsigned long) >= 8 ? ECM_PARAM_BATCH_SQUARE : ECM_PARAM_SUYAMA;
-    const std::uint64_t index
-        = curve * CurveLevels.size() + static_cast<std::uint64_t>(&level - CurveLevels.data());
-    mpz_set_ui(params->sigma, static_cast<unsigned long>(FirstSigma + index % SigmaCount));
-    mpz_class factor;
-    mpz_class number = n;
-    const int found = ecm_factor(factor.get_mpz_t(), number.get_mpz_t(), level.firstStageBound, params);
-    ecm_clear(params);
-    if (found <= 0) {
-        return std::nullopt;
-    }
-    return factor;
+    return static_cast<unsigned>(std::min<std::uint64_t>({control.Threads(), MostProcesses, count}));
 }
 
 class CurveRun {
@@ -65,70 +39,97 @@ public:
         const SearchControl& control)
         : n_(n)
         , level_(level)
-        , next_(firstCurve)
         , end_(firstCurve + count)
         , control_(control)
-        , onStop_(control.StopToken(), [this] { done_.request_stop(); })
+        , digits_(DecimalDigits(n))
     {
     }
 
-    std::optional<mpz_class> Run()
+    std::optional<mpz_class> Run(std::uint64_t firstCurve, const CurveSettings& settings, unsigned processes)
     {
-        std::vector<std::jthread> helpers;
-        for (unsigned thread = 1; thread < Threads(); ++thread) {
-            helpers.emplace_back([this] { Work(); });
+        for (unsigned process = 0; process < processes; ++process) {
+            processes_.push_back(
+                std::make_unique<CurveProcess>(n_, level_, settings, firstCurve + process, processes, end_));
         }
-        Work();
-        helpers.clear();
-        return divisor_;
+        done_ = firstCurve;
+        Report();
+        while (!control_.StopRequested()) {
+            std::vector<pollfd> waiting;
+            for (const auto& process : processes_) {
+                if (!process->Ended()) {
+                    waiting.push_back(pollfd{process->Pipe(), POLLIN, 0});
+                }
+            }
+            if (waiting.empty()) {
+                return std::nullopt;
+            }
+            poll(waiting.data(), waiting.size(), PollMilliseconds);
+            for (const auto& process : processes_) {
+                for (CurveEvent& event : process->Read()) {
+                    if (std::optional<mpz_class> divisor = Take(event)) {
+                        return divisor;
+                    }
+                }
+            }
+            ReportWhenDue();
+        }
+        return std::nullopt;
     }
 
 private:
-    unsigned Threads() const { return std::min(control_.Threads(), MostThreads); }
-
-    void Work()
+    // The divisor an event brings, if any; throws for a fault.
+    std::optional<mpz_class> Take(CurveEvent& event)
     {
-        const std::stop_token stop = done_.get_token();
-        CurveStop = &stop;
-        for (std::uint64_t curve = next_++; curve < end_ && !stop.stop_requested(); curve = next_++) {
-            std::optional<mpz_class> factor = RunCurve(n_, level_, curve, StageTwoMemory / Threads());
-            if (factor && *factor != n_ && !stop.stop_requested()) {
-                Found(std::move(*factor));
+        switch (event.kind) {
+        case CurveEvent::Kind::Nothing:
+            ++done_;
+            return std::nullopt;
+        case CurveEvent::Kind::Factor:
+            ++done_;
+            if (event.factor > 1 && event.factor < n_
+                && mpz_divisible_p(n_.get_mpz_t(), event.factor.get_mpz_t()) != 0) {
+                return std::move(event.factor);
             }
-            Report(curve);
+            return std::nullopt;
+        case CurveEvent::Kind::Finished:
+            return std::nullopt;
+        case CurveEvent::Kind::LibraryError:
+            throw CalculationFault(Fault::CurveLibrary);
+        case CurveEvent::Kind::OutOfMemory:
+            throw CalculationFault(Fault::OutOfMemory);
+        case CurveEvent::Kind::Died:
+            throw CalculationFault(Fault::CurveProcess);
         }
-        CurveStop = nullptr;
+        return std::nullopt;
     }
 
-    void Found(mpz_class factor)
+    void ReportWhenDue()
     {
-        const std::scoped_lock lock(mutex_);
-        if (!divisor_) {
-            divisor_ = std::move(factor);
-            done_.request_stop();
+        if (Clock::now() - lastReport_ >= ReportInterval) {
+            Report();
         }
     }
 
-    void Report(std::uint64_t curve) const
+    void Report()
     {
+        lastReport_ = Clock::now();
         SearchProgress progress;
         progress.step = SearchStep::Curves;
-        progress.digits = static_cast<int>(mpz_sizeinbase(n_.get_mpz_t(), 10));
+        progress.digits = digits_;
         progress.curveBound = static_cast<std::uint64_t>(level_.firstStageBound);
-        progress.curvesDone = curve + 1;
+        progress.curvesDone = done_;
         progress.curvesPlanned = end_;
         control_.Report(progress);
     }
 
     const mpz_class& n_;
     const CurveLevel& level_;
-    std::atomic<std::uint64_t> next_;
     const std::uint64_t end_;
     const SearchControl& control_;
-    std::stop_source done_;
-    std::stop_callback<std::function<void()>> onStop_;
-    std::mutex mutex_;
-    std::optional<mpz_class> divisor_;
+    const int digits_;
+    std::vector<std::unique_ptr<CurveProcess>> processes_;
+    std::uint64_t done_ = 0;
+    Clock::time_point lastReport_;
 };
 
 }  // namespace
@@ -136,8 +137,19 @@ private:
 std::optional<mpz_class> CurvesDivisor(const mpz_class& n, const CurveLevel& level, std::uint64_t firstCurve,
     std::uint64_t count, const SearchControl& control)
 {
-    CurveRun run(n, level, firstCurve, count, control);
-    return run.Run();
+    const unsigned processes = ProcessesFor(control, count);
+    return CurvesDivisor(n, level, firstCurve, count, control,
+        CurveSettingsFor(n, level, StageTwoMemory / std::max(processes, 1u)));
+}
+
+std::optional<mpz_class> CurvesDivisor(const mpz_class& n, const CurveLevel& level, std::uint64_t firstCurve,
+    std::uint64_t count, const SearchControl& control, const CurveSettings& settings)
+{
+    if (count == 0 || control.StopRequested()) {
+        return std::nullopt;
+    }
+    return CurveRun(n, level, firstCurve, count, control)
+        .Run(firstCurve, settings, ProcessesFor(control, count));
 }
 
 }  // namespace teilerwerk

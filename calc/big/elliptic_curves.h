@@ -1,33 +1,26 @@
 #pragma once
 
+#include "calc/big/curve_level.h"
+#include "calc/big/gmp_ecm_curve.h"
 #include "calc/search_control.h"
 
 #include <gmpxx.h>
 
-#include <array>
 #include <cstdint>
 #include <optional>
 
 namespace teilerwerk {
 
-// A level of the elliptic-curve method: the first stage's bound that suits factors of some digits,
-// and the number of curves at it that find such a factor with probability 1 - 1/e, as GMP-ECM
-// publishes them.
-struct CurveLevel {
-    int digits;
-    double firstStageBound;
-    std::uint64_t curves;
-};
-
-inline constexpr std::array<CurveLevel, 11> CurveLevels{
-    {{15, 2e3, 25}, {20, 11e3, 74}, {25, 5e4, 214}, {30, 25e4, 430}, {35, 1e6, 904}, {40, 3e6, 2350},
-        {45, 11e6, 4480}, {50, 43e6, 7553}, {55, 11e7, 17769}, {60, 26e7, 42017}, {65, 85e7, 69408}}};
-
 // A divisor of the odd composite n other than 1 and n, found by count curves at the level, one of
-// CurveLevels, with
-// GMP-ECM, the curves numbered from firstCurve on, side by side on the threads of control; none
-// where they find none or the stop request comes first.
+// CurveLevels, with GMP-ECM, the curves numbered from firstCurve on, side by side in processes of
+// their own, one for each thread of control; none where they find none or the stop request comes
+// first, which ends them at once. Throws CalculationFault where GMP-ECM reports an error, a process
+// runs out of memory or dies.
 std::optional<mpz_class> CurvesDivisor(const mpz_class& n, const CurveLevel& level, std::uint64_t firstCurve,
     std::uint64_t count, const SearchControl& control);
+
+// The same with the settings given rather than the fastest.
+std::optional<mpz_class> CurvesDivisor(const mpz_class& n, const CurveLevel& level, std::uint64_t firstCurve,
+    std::uint64_t count, const SearchControl& control, const CurveSettings& settings);
 
 }  // namespace teilerwerk

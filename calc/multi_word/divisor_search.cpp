@@ -1,8 +1,10 @@
 #include "calc/multi_word/divisor_search.h"
 
+#include "calc/big/decimal_digits.h"
 #include "calc/big/word_conversion.h"
 #include "calc/multi_word/elliptic_curve_method.h"
 #include "calc/multi_word/pollard_rho.h"
+#include "calc/side_by_side.h"
 
 #include <algorithm>
 #include <atomic>
@@ -13,7 +15,6 @@
 #include <mutex>
 #include <span>
 #include <stop_token>
-#include <thread>
 #include <vector>
 
 namespace teilerwerk {
@@ -30,8 +31,6 @@ constexpr unsigned ThreadedFirstBound = 2000;
 
 // Progress goes out a few times a second at most, whatever the pace of the curves.
 constexpr Clock::duration ReportInterval = std::chrono::milliseconds(250);
-
-int Digits(const mpz_class& n) { return static_cast<int>(mpz_sizeinbase(n.get_mpz_t(), 10)); }
 
 // Progress reports of one search, from any of its threads, a few a second at most.
 class Reporter {
@@ -95,12 +94,7 @@ public:
     std::optional<MultiWord<Words>> Run()
     {
         const unsigned threads = bounds_.firstBound >= ThreadedFirstBound ? control_.Threads() : 1;
-        std::vector<std::jthread> helpers;
-        for (unsigned thread = 1; thread < threads; ++thread) {
-            helpers.emplace_back([this] { Work(); });
-        }
-        Work();
-        helpers.clear();
+        RunSideBySide(threads, done_, [this] { Work(); });
         return divisor_;
     }
 
@@ -147,7 +141,7 @@ std::optional<mpz_class> Search(
     const mpz_class& n, int factorDigitsAbove, int factorDigitsAtMost, const SearchControl& control)
 {
     const MultiWord<Words> words = MultiWordFrom<Words>(n);
-    Reporter reporter(Digits(n), control);
+    Reporter reporter(DecimalDigits(n), control);
     if (factorDigitsAbove == 0) {
         reporter.Rho();
         if (const std::optional<MultiWord<Words>> divisor = MultiWordRhoDivisor(words, 1, RhoCycle)) {

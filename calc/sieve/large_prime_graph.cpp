@@ -9,6 +9,14 @@ namespace {
 
 constexpr std::uint32_t None = std::numeric_limits<std::uint32_t>::max();
 
+// The stop request is looked at after this many vertices or edges, well under a millisecond's work.
+constexpr std::uint32_t StepsBetweenLooks = 1 << 16;
+
+bool StopDue(std::uint32_t step, const std::stop_token& stop)
+{
+    return step % StepsBetweenLooks == StepsBetweenLooks - 1 && stop.stop_requested();
+}
+
 }  // namespace
 
 void LargePrimeGraph::Add(std::uint64_t smaller, std::uint64_t larger, std::uint32_t relation)
@@ -27,11 +35,11 @@ void LargePrimeGraph::Add(std::uint64_t smaller, std::uint64_t larger, std::uint
 
 std::uint32_t LargePrimeGraph::Vertex(std::uint64_t prime)
 {
-    const auto [place, added] = vertices_.try_emplace(prime, static_cast<std::uint32_t>(parents_.size()));
+    const auto [vertex, added] = vertices_.Insert(prime, static_cast<std::uint32_t>(parents_.size()));
     if (added) {
-        parents_.push_back(place->second);
+        parents_.push_back(vertex);
     }
-    return place->second;
+    return vertex;
 }
 
 std::uint32_t LargePrimeGraph::Root(std::uint32_t vertex)
@@ -43,7 +51,8 @@ std::uint32_t LargePrimeGraph::Root(std::uint32_t vertex)
     return vertex;
 }
 
-std::vector<std::vector<std::uint32_t>> LargePrimeGraph::Cycles() const
+std::optional<std::vector<std::vector<std::uint32_t>>> LargePrimeGraph::Cycles(
+    const std::stop_token& stop) const
 {
     const std::size_t vertexCount = parents_.size();
     // The edges at each vertex, in one array.
@@ -67,6 +76,9 @@ std::vector<std::vector<std::uint32_t>> LargePrimeGraph::Cycles() const
     std::vector<bool> inTree(edges_.size(), false);
     std::vector<std::uint32_t> queue;
     for (std::uint32_t start = 0; start < vertexCount; ++start) {
+        if (StopDue(start, stop)) {
+            return std::nullopt;
+        }
         if (depth[start] != None) {
             continue;
         }
@@ -93,6 +105,9 @@ std::vector<std::vector<std::uint32_t>> LargePrimeGraph::Cycles() const
     // Each edge outside the forest closes a cycle with the paths from its ends to where they meet.
     std::vector<std::vector<std::uint32_t>> cycles;
     for (std::uint32_t e = 0; e < edges_.size(); ++e) {
+        if (StopDue(e, stop)) {
+            return std::nullopt;
+        }
         if (inTree[e]) {
             continue;
         }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "calc/sieve/flat_index.h"
+
 #include <cstddef>
 #include <cstdint>
-#include <unordered_map>
+#include <optional>
+#include <stop_token>
 #include <vector>
 
 namespace teilerwerk {
@@ -19,8 +22,9 @@ public:
     // The independent cycles so far: edges less vertices plus components.
     std::size_t CycleCount() const { return cycles_; }
 
-    // The relations of a basis of the cycles, one list for each.
-    std::vector<std::vector<std::uint32_t>> Cycles() const;
+    // The relations of a basis of the cycles, one list for each; none where the stop request comes
+    // first.
+    std::optional<std::vector<std::vector<std::uint32_t>>> Cycles(const std::stop_token& stop) const;
 
 private:
     struct Edge {
@@ -32,7 +36,7 @@ private:
     std::uint32_t Vertex(std::uint64_t prime);
     std::uint32_t Root(std::uint32_t vertex);
 
-    std::unordered_map<std::uint64_t, std::uint32_t> vertices_;
+    FlatIndex vertices_;
     // The components, as a forest of union-find with halved paths.
     std::vector<std::uint32_t> parents_;
     std::vector<Edge> edges_;

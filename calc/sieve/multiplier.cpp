@@ -2,9 +2,11 @@
 
 #include "calc/sieve/modular_root.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 
 namespace teilerwerk {
 namespace {
@@ -33,7 +35,7 @@ double TwoWeight(std::uint32_t knModEight)
 
 }  // namespace
 
-std::uint32_t KnuthSchroeppelMultiplier(const mpz_class& n)
+std::uint32_t KnuthSchroeppelMultiplier(const mpz_class& n, std::size_t rank)
 {
     std::array<double, Multipliers.size()> weights{};
     for (std::size_t i = 0; i < Multipliers.size(); ++i) {
@@ -54,13 +56,11 @@ std::uint32_t KnuthSchroeppelMultiplier(const mpz_class& n)
             }
         }
     }
-    std::size_t best = 0;
-    for (std::size_t i = 1; i < Multipliers.size(); ++i) {
-        if (weights.at(i) > weights.at(best)) {
-            best = i;
-        }
-    }
-    return Multipliers.at(best);
+    std::array<std::size_t, Multipliers.size()> order{};
+    std::iota(order.begin(), order.end(), 0);
+    std::stable_sort(order.begin(), order.end(),
+        [&weights](std::size_t a, std::size_t b) { return weights[a] > weights[b]; });
+    return Multipliers.at(order.at(std::min(rank, order.size() - 1)));
 }
 
 }  // namespace teilerwerk

@@ -54,11 +54,17 @@ FamilyChooser::FamilyChooser(const FactorBase& factorBase, std::uint32_t halfInt
     first_ = std::max(FirstFactorIndex, std::min(indexOf(factorSize / 2), last_ - std::min(last_, room)));
 }
 
-PolynomialFamily FamilyChooser::Next() { return FamilyOf(ChooseFactors()); }
-
-std::vector<std::uint32_t> FamilyChooser::ChooseFactors()
+std::optional<PolynomialFamily> FamilyChooser::Next()
 {
-    std::vector<std::uint32_t> repeated;
+    std::optional<std::vector<std::uint32_t>> factors = ChooseFactors();
+    if (!factors) {
+        return std::nullopt;
+    }
+    return FamilyOf(std::move(*factors));
+}
+
+std::optional<std::vector<std::uint32_t>> FamilyChooser::ChooseFactors()
+{
     for (int draw = 0; draw < MaxDraws; ++draw) {
         if (draw % DrawsPerRange == DrawsPerRange - 1) {
             first_ = std::max(FirstFactorIndex, first_ - std::min(first_, 1u));
@@ -67,13 +73,18 @@ std::vector<std::uint32_t> FamilyChooser::ChooseFactors()
         std::uniform_int_distribution<std::uint32_t> index(first_, last_);
         std::vector<std::uint32_t> factors;
         double logSoFar = 0.0;
-        while (factors.size() + 1 < factorCount_) {
+        // A range too narrow for the factors, which only a tiny factor base has, ends the draw.
+        for (std::uint32_t tries = 0;
+             factors.size() + 1 < factorCount_ && tries < DrawsPerRange * factorCount_; ++tries) {
             const std::uint32_t candidate = index(random_);
             if (std::find(factors.begin(), factors.end(), candidate) == factors.end()
                 && factorBase_.roots.at(candidate) != 0) {
                 factors.push_back(candidate);
                 logSoFar += std::log(static_cast<double>(factorBase_.primes.at(candidate)));
             }
+        }
+        if (factors.size() + 1 < factorCount_) {
+            continue;
         }
         // The last factor brings A closest to its target.
         const double wanted = std::exp(targetLog_ - logSoFar);
@@ -95,18 +106,8 @@ std::vector<std::uint32_t> FamilyChooser::ChooseFactors()
         if (used_.insert(factors).second) {
             return factors;
         }
-        repeated = std::move(factors);
     }
-    // Only a factor base far too small for its number runs out of new sets: the sieve then finds
-    // the same relations again, which give no new dependency, and gives up after its rounds.
-    if (repeated.empty()) {
-        for (std::uint32_t index = FirstFactorIndex; repeated.size() < factorCount_; ++index) {
-            if (factorBase_.roots.at(index) != 0) {
-                repeated.push_back(index);
-            }
-        }
-    }
-    return repeated;
+    return std::nullopt;
 }
 
 PolynomialFamily FamilyChooser::FamilyOf(std::vector<std::uint32_t> factors) const

@@ -5,6 +5,7 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <optional>
 #include <random>
 #include <set>
 #include <vector>
@@ -30,10 +31,11 @@ class FamilyChooser {
 public:
     FamilyChooser(const FactorBase& factorBase, std::uint32_t halfInterval);
 
-    PolynomialFamily Next();
+    // The next family; none once the factor base, far too small for its number, has no new one.
+    std::optional<PolynomialFamily> Next();
 
 private:
-    std::vector<std::uint32_t> ChooseFactors();
+    std::optional<std::vector<std::uint32_t>> ChooseFactors();
     PolynomialFamily FamilyOf(std::vector<std::uint32_t> factors) const;
 
     const FactorBase& factorBase_;

@@ -1,13 +1,15 @@
 #include "calc/sieve/quadratic_sieve.h"
 
+#include "calc/big/decimal_digits.h"
+#include "calc/side_by_side.h"
 #include "calc/sieve/factor_base.h"
+#include "calc/sieve/flat_index.h"
 #include "calc/sieve/gf2_solver.h"
 #include "calc/sieve/large_prime_graph.h"
 #include "calc/sieve/multiplier.h"
 #include "calc/sieve/polynomial_family.h"
 #include "calc/sieve/polynomial_sieve.h"
 #include "calc/sieve/relation_store.h"
-#include "calc/sieve/sieve_parameters.h"
 #include "calc/sieve/square_root.h"
 
 #include <algorithm>
@@ -15,10 +17,8 @@
 #include <cmath>
 #include <cstdint>
 #include <deque>
-#include <functional>
 #include <map>
 #include <mutex>
-#include <thread>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -33,9 +33,15 @@ constexpr std::uint32_t ExtraRelations = 96;
 // many times.
 constexpr int Rounds = 4;
 
-constexpr auto ReportInterval = std::chrono::seconds(1);
+// Each attempt after a failed one takes a factor base larger by this share of the first, and the
+// next multiplier.
+constexpr double FactorBaseGrowth = 0.3;
+constexpr int Attempts = 3;
 
-int Digits(const mpz_class& n) { return static_cast<int>(mpz_sizeinbase(n.get_mpz_t(), 10)); }
+// The stop request is looked at after this many columns, a millisecond's work or less.
+constexpr std::size_t ColumnsBetweenLooks = 4096;
+
+constexpr auto ReportInterval = std::chrono::seconds(1);
 
 double Log2(const mpz_class& x)
 {
@@ -62,8 +68,17 @@ SieveSetup SetupFor(const FactorBase& factorBase, const SieveParameters& paramet
     return setup;
 }
 
-// The sieve of one number: families of polynomials on every thread, their relations gathered in
-// the families' order, so that the relations are the same for any number of threads.
+bool StopDue(std::size_t step, const SearchControl& control)
+{
+    return step % ColumnsBetweenLooks == ColumnsBetweenLooks - 1 && control.StopRequested();
+}
+
+// How gathering relations ended.
+enum class GatherEnd { Enough, Stopped, NoNewFamilies };
+
+// The sieve of one number with one set of parameters: families of polynomials on every thread, their
+// relations gathered in the families' order, so that the relations are the same for any number of
+// threads.
 class SieveRun {
 public:
     SieveRun(const mpz_class& n, const FactorBase& factorBase, const SieveParameters& parameters,
@@ -73,16 +88,17 @@ public:
         , setup_(SetupFor(factorBase, parameters))
         , chooser_(factorBase, parameters.blocks * PolynomialSieve::BlockSize / 2)
         , control_(control)
+        , digits_(DecimalDigits(n))
         , started_(std::chrono::steady_clock::now())
     {
     }
 
-    // Sieves until the full relations and cycles number needed; false where stopped first.
-    bool Gather(std::size_t needed)
+    // Sieves until the full relations and cycles number needed.
+    GatherEnd Gather(std::size_t needed)
     {
         needed_ = needed;
         if (Found() >= needed_) {
-            return true;
+            return GatherEnd::Enough;
         }
         std::stop_source done;
         const std::stop_callback onStop(control_.StopToken(), [&done] { done.request_stop(); });
@@ -91,15 +107,12 @@ public:
         pending_.clear();
         Report(SearchStep::Sieve, static_cast<double>(Found()) / static_cast<double>(needed_));
         lastReport_ = std::chrono::steady_clock::now();
-        {
-            std::vector<std::jthread> helpers;
-            for (unsigned thread = 1; thread < control_.Threads(); ++thread) {
-                helpers.emplace_back([this] { Work(); });
-            }
-            Work();
-        }
+        RunSideBySide(control_.Threads(), done, [this] { Work(); });
         done_ = nullptr;
-        return Found() >= needed_;
+        if (Found() >= needed_) {
+            return GatherEnd::Enough;
+        }
+        return outOfFamilies_ && !control_.StopRequested() ? GatherEnd::NoNewFamilies : GatherEnd::Stopped;
     }
 
     // A divisor from the dependencies of the relations gathered; none where they give only 1 and n
@@ -107,41 +120,48 @@ public:
     std::optional<mpz_class> Solve()
     {
         Report(SearchStep::Matrix, 1.0);
+        std::optional<std::vector<std::vector<std::uint32_t>>> cycles = graph_.Cycles(control_.StopToken());
+        if (!cycles) {
+            return std::nullopt;
+        }
         std::vector<std::vector<std::uint32_t>> columns;
         for (const std::uint32_t relation : fulls_) {
             columns.push_back({relation});
         }
-        for (std::vector<std::uint32_t>& cycle : graph_.Cycles()) {
-            columns.push_back(std::move(cycle));
-        }
-        if (control_.StopRequested()) {
-            return std::nullopt;
-        }
+        std::move(cycles->begin(), cycles->end(), std::back_inserter(columns));
+        cycles.reset();
         std::unordered_map<std::uint32_t, Relation> used;
-        for (const std::vector<std::uint32_t>& column : columns) {
-            for (const std::uint32_t relation : column) {
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (StopDue(column, control_)) {
+                return std::nullopt;
+            }
+            for (const std::uint32_t relation : columns[column]) {
                 used.try_emplace(relation, relations_.Get(relation));
             }
         }
-        if (control_.StopRequested()) {
-            return std::nullopt;
-        }
         SparseMatrix matrix{factorBase_.Size(), {}};
-        for (const std::vector<std::uint32_t>& column : columns) {
-            matrix.columns.push_back(OddRows(column, used));
+        for (std::size_t column = 0; column < columns.size(); ++column) {
+            if (StopDue(column, control_)) {
+                return std::nullopt;
+            }
+            matrix.columns.push_back(OddRows(columns[column], used));
         }
         const auto dependencies = NullSpace(matrix, control_.StopToken());
         if (!dependencies) {
             return std::nullopt;
         }
         for (const std::vector<std::uint32_t>& dependency : *dependencies) {
+            if (control_.StopRequested()) {
+                return std::nullopt;
+            }
             std::vector<const Relation*> square;
             for (const std::uint32_t column : dependency) {
                 for (const std::uint32_t relation : columns[column]) {
                     square.push_back(&used.at(relation));
                 }
             }
-            if (std::optional<mpz_class> divisor = DivisorFromSquare(n_, factorBase_.primes, square)) {
+            if (std::optional<mpz_class> divisor
+                = DivisorFromSquare(n_, factorBase_.primes, square, control_.StopToken())) {
                 return divisor;
             }
         }
@@ -156,15 +176,15 @@ private:
         PolynomialSieve sieve(factorBase_, setup_);
         const std::stop_token stop = done_->get_token();
         while (!stop.stop_requested()) {
-            std::size_t index = 0;
             const PolynomialFamily* family = nullptr;
+            std::size_t index = 0;
             {
                 const std::scoped_lock lock(mutex_);
                 index = nextFamily_++;
-                while (families_.size() <= index) {
-                    families_.push_back(chooser_.Next());
-                }
-                family = &families_[index];
+                family = FamilyAt(index);
+            }
+            if (family == nullptr) {
+                return;
             }
             RelationStore found;
             if (!sieve.SieveFamily(*family, found, stop)) {
@@ -174,6 +194,22 @@ private:
             pending_.emplace(index, std::move(found));
             MergeInOrder();
         }
+    }
+
+    // The family at index, chosen where it is new; none once the chooser has no new one, which ends
+    // the gathering.
+    const PolynomialFamily* FamilyAt(std::size_t index)
+    {
+        while (families_.size() <= index) {
+            std::optional<PolynomialFamily> next = chooser_.Next();
+            if (!next) {
+                outOfFamilies_ = true;
+                done_->request_stop();
+                return nullptr;
+            }
+            families_.push_back(std::move(*next));
+        }
+        return &families_[index];
     }
 
     void MergeInOrder()
@@ -195,21 +231,25 @@ private:
         }
     }
 
+    // Keeps the relations of one family, but those found before: different polynomials may meet
+    // the same root, whose relation would count twice and give only trivial dependencies.
     void Absorb(const RelationStore& found)
     {
-        const std::size_t first = relations_.Size();
-        relations_.Append(found);
-        for (std::size_t index = first; index < relations_.Size(); ++index) {
-            const auto relation = static_cast<std::uint32_t>(index);
-            switch (relations_.LargePrimeCount(index)) {
+        for (std::size_t index = 0; index < found.Size(); ++index) {
+            if (!roots_.Insert(found.RootFingerprint(index), 0).second) {
+                continue;
+            }
+            const auto relation = static_cast<std::uint32_t>(relations_.Size());
+            relations_.Add(found, index);
+            switch (found.LargePrimeCount(index)) {
             case 0:
                 fulls_.push_back(relation);
                 break;
             case 1:
-                graph_.Add(1, relations_.LargePrime(index, 0), relation);
+                graph_.Add(1, found.LargePrime(index, 0), relation);
                 break;
             default:
-                graph_.Add(relations_.LargePrime(index, 0), relations_.LargePrime(index, 1), relation);
+                graph_.Add(found.LargePrime(index, 0), found.LargePrime(index, 1), relation);
                 break;
             }
         }
@@ -243,7 +283,7 @@ private:
     {
         SearchProgress progress;
         progress.step = step;
-        progress.digits = Digits(n_);
+        progress.digits = digits_;
         progress.relationShare = share;
         const double elapsed
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
@@ -258,6 +298,7 @@ private:
     const SieveSetup setup_;
     FamilyChooser chooser_;
     const SearchControl& control_;
+    const int digits_;
     const std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastReport_;
 
@@ -268,22 +309,20 @@ private:
     std::deque<PolynomialFamily> families_;
     std::size_t nextFamily_ = 0;
     std::size_t merged_ = 0;
+    bool outOfFamilies_ = false;
     std::map<std::size_t, RelationStore> pending_;
 
     RelationStore relations_;
+    FlatIndex roots_;
     std::vector<std::uint32_t> fulls_;
     LargePrimeGraph graph_;
 };
 
-}  // namespace
-
-std::optional<mpz_class> QuadraticSieveDivisor(const mpz_class& n, const SearchControl& control)
+// One attempt with one set of parameters and the multiplier of the given rank.
+std::optional<mpz_class> Attempt(const mpz_class& n, const SieveParameters& parameters,
+    std::size_t multiplierRank, const SearchControl& control)
 {
-    if (mpz_even_p(n.get_mpz_t()) != 0) {
-        return mpz_class(2);
-    }
-    const SieveParameters parameters = ParametersFor(Digits(n));
-    const std::uint32_t multiplier = KnuthSchroeppelMultiplier(n);
+    const std::uint32_t multiplier = KnuthSchroeppelMultiplier(n, multiplierRank);
     const mpz_class shared = gcd(n, mpz_class(multiplier));
     if (shared != 1 && shared != n) {
         return shared;
@@ -295,7 +334,7 @@ std::optional<mpz_class> QuadraticSieveDivisor(const mpz_class& n, const SearchC
     SieveRun run(n, built.factorBase, parameters, control);
     std::size_t needed = built.factorBase.Size() + ExtraRelations;
     for (int round = 0; round < Rounds; ++round) {
-        if (!run.Gather(needed)) {
+        if (run.Gather(needed) != GatherEnd::Enough) {
             return std::nullopt;
         }
         if (std::optional<mpz_class> divisor = run.Solve()) {
@@ -305,6 +344,40 @@ std::optional<mpz_class> QuadraticSieveDivisor(const mpz_class& n, const SearchC
             return std::nullopt;
         }
         needed = run.Found() + std::max<std::size_t>(ExtraRelations, needed / 20);
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<SieveParameters> SieveAttempts(int digits)
+{
+    const SieveParameters first = ParametersFor(digits);
+    std::vector<SieveParameters> attempts;
+    for (int attempt = 0; attempt < Attempts; ++attempt) {
+        SieveParameters parameters = first;
+        parameters.factorBaseSize = static_cast<std::uint32_t>(
+            std::lround(first.factorBaseSize * (1.0 + FactorBaseGrowth * attempt)));
+        attempts.push_back(parameters);
+    }
+    return attempts;
+}
+
+std::optional<mpz_class> QuadraticSieveDivisor(const mpz_class& n, const SearchControl& control)
+{
+    return QuadraticSieveDivisor(n, control, SieveAttempts(DecimalDigits(n)));
+}
+
+std::optional<mpz_class> QuadraticSieveDivisor(
+    const mpz_class& n, const SearchControl& control, const std::vector<SieveParameters>& attempts)
+{
+    if (mpz_even_p(n.get_mpz_t()) != 0) {
+        return mpz_class(2);
+    }
+    for (std::size_t attempt = 0; attempt < attempts.size() && !control.StopRequested(); ++attempt) {
+        if (std::optional<mpz_class> divisor = Attempt(n, attempts[attempt], attempt, control)) {
+            return divisor;
+        }
     }
     return std::nullopt;
 }

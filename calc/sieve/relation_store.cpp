@@ -1,6 +1,7 @@
 #include "calc/sieve/relation_store.h"
 
 #include <algorithm>
+#include <cstddef>
 
 namespace teilerwerk {
 namespace {
@@ -31,13 +32,13 @@ void RelationStore::Add(const Relation& relation)
         words_.data() + rootStart, nullptr, -1, sizeof(std::uint32_t), 0, 0, relation.root.get_mpz_t());
 }
 
-void RelationStore::Append(const RelationStore& other)
+void RelationStore::Add(const RelationStore& other, std::size_t index)
 {
-    const std::size_t offset = words_.size();
-    for (const std::size_t start : other.starts_) {
-        starts_.push_back(start + offset);
-    }
-    words_.insert(words_.end(), other.words_.begin(), other.words_.end());
+    const std::size_t start = other.starts_[index];
+    const std::size_t end = index + 1 < other.starts_.size() ? other.starts_[index + 1] : other.words_.size();
+    starts_.push_back(words_.size());
+    words_.insert(words_.end(), other.words_.begin() + static_cast<std::ptrdiff_t>(start),
+        other.words_.begin() + static_cast<std::ptrdiff_t>(end));
 }
 
 Relation RelationStore::Get(std::size_t index) const
@@ -67,6 +68,19 @@ std::uint64_t RelationStore::LargePrime(std::size_t index, std::size_t which) co
     }
     const std::uint32_t* prime = words + HeaderWords + words[0] + 2 * which;
     return prime[0] | static_cast<std::uint64_t>(prime[1]) << 32;
+}
+
+std::uint64_t RelationStore::RootFingerprint(std::size_t index) const
+{
+    const std::uint32_t* words = words_.data() + starts_[index];
+    const std::uint32_t* root = words + HeaderWords + words[0] + 2 * words[1];
+    const std::uint32_t rootWords = words[2];
+    const std::uint64_t low = rootWords > 0 ? root[0] : 0;
+    const std::uint64_t high = rootWords > 1 ? root[1] : 0;
+    // A bijection, so that roots with different low words keep different fingerprints.
+    const std::uint64_t mixed
+        = ((high << 32 | low) ^ (std::uint64_t{rootWords} << 59)) * 0x9e3779b97f4a7c15ULL;
+    return mixed != 0 ? mixed : 1;
 }
 
 }  // namespace teilerwerk

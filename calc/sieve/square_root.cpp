@@ -8,6 +8,14 @@
 namespace teilerwerk {
 namespace {
 
+// The stop request is looked at after this many relations or primes, a few milliseconds' work.
+constexpr std::size_t StepsBetweenLooks = 4096;
+
+bool StopDue(std::size_t step, const std::stop_token& stop)
+{
+    return step % StepsBetweenLooks == StepsBetweenLooks - 1 && stop.stop_requested();
+}
+
 // How often each factor-base entry appears in the relations; none where a relation names an entry
 // the factor base does not have.
 std::optional<std::vector<std::uint32_t>> FactorBaseExponents(
@@ -44,14 +52,14 @@ void MultiplyByPower(mpz_class& product, const mpz_class& base, unsigned long ex
 }
 
 // The square root modulo n of the product of the factor base's entries with these exponents; none
-// where an exponent is odd. The entry for -1 only needs an even exponent: the product is then
-// positive.
+// where an exponent is odd, or where the stop request comes first. The entry for -1 only needs an even
+// exponent: the product is then positive.
 std::optional<mpz_class> FactorBaseRoot(const mpz_class& n, const std::vector<std::uint32_t>& factorBase,
-    const std::vector<std::uint32_t>& exponents)
+    const std::vector<std::uint32_t>& exponents, const std::stop_token& stop)
 {
     mpz_class root = 1;
     for (std::size_t i = 0; i < exponents.size(); ++i) {
-        if (exponents[i] % 2 != 0) {
+        if (exponents[i] % 2 != 0 || StopDue(i, stop)) {
             return std::nullopt;
         }
         if (i > 0 && exponents[i] > 0) {
@@ -78,11 +86,15 @@ std::optional<mpz_class> LargePrimeRoot(const mpz_class& n, const std::vector<st
     return root;
 }
 
-mpz_class ProductOfRoots(const mpz_class& n, const std::vector<const Relation*>& relations)
+std::optional<mpz_class> ProductOfRoots(
+    const mpz_class& n, const std::vector<const Relation*>& relations, const std::stop_token& stop)
 {
     mpz_class product = 1;
-    for (const Relation* relation : relations) {
-        product = product * relation->root % n;
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        if (StopDue(i, stop)) {
+            return std::nullopt;
+        }
+        product = product * relations[i]->root % n;
     }
     return product;
 }
@@ -90,21 +102,25 @@ mpz_class ProductOfRoots(const mpz_class& n, const std::vector<const Relation*>&
 }  // namespace
 
 std::optional<mpz_class> DivisorFromSquare(const mpz_class& n, const std::vector<std::uint32_t>& factorBase,
-    const std::vector<const Relation*>& relations)
+    const std::vector<const Relation*>& relations, const std::stop_token& stop)
 {
     const std::optional<std::vector<std::uint32_t>> exponents
         = FactorBaseExponents(factorBase.size(), relations);
     if (!exponents) {
         return std::nullopt;
     }
-    const std::optional<mpz_class> factorBaseRoot = FactorBaseRoot(n, factorBase, *exponents);
+    const std::optional<mpz_class> factorBaseRoot = FactorBaseRoot(n, factorBase, *exponents, stop);
     const std::optional<mpz_class> largePrimeRoot = LargePrimeRoot(n, SortedLargePrimes(relations));
     if (!factorBaseRoot || !largePrimeRoot) {
         return std::nullopt;
     }
+    const std::optional<mpz_class> x = ProductOfRoots(n, relations, stop);
+    if (!x) {
+        return std::nullopt;
+    }
     const mpz_class y = *factorBaseRoot * *largePrimeRoot % n;
     mpz_class divisor;
-    const mpz_class difference = ProductOfRoots(n, relations) - y;
+    const mpz_class difference = *x - y;
     mpz_gcd(divisor.get_mpz_t(), difference.get_mpz_t(), n.get_mpz_t());
     if (divisor == 1 || divisor == n) {
         return std::nullopt;

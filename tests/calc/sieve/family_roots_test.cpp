@@ -32,7 +32,7 @@ TEST_P(FamilyRootsTest, MatchesTheRootsAndDeltasComputedOnWholeNumbers)
     const std::uint32_t size = factorBase.Size();
     ASSERT_LT(factorBase.LargestPrime(), FamilyRootsPrimeLimit);
     const std::uint32_t halfInterval = 6 * 32768 / 2;
-    const PolynomialFamily family = FamilyChooser(factorBase, halfInterval).Next();
+    const PolynomialFamily family = FamilyChooser(factorBase, halfInterval).Next().value();
     FamilyTerms terms{.aFactors = {}, .gammas = family.gammas, .halfInterval = halfInterval};
     for (const std::uint32_t index : family.aFactors) {
         terms.aFactors.push_back(factorBase.primes[index]);

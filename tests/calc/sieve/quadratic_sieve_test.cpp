@@ -132,7 +132,7 @@ TEST(QuadraticSieveStopTest, EndsWithoutADivisorWhenStoppedWhileSieving)
     const std::scoped_lock lock(mutex);
     for (const SearchProgress& progress : reports) {
         EXPECT_EQ(progress.step, SearchStep::Sieve);
-        EXPECT_EQ(progress.digits, 75);
+        EXPECT_EQ(progress.digits, static_cast<int>(n.get_str().size()));
         EXPECT_GE(progress.relationShare, 0.0);
         EXPECT_LT(progress.relationShare, 1.0);
     }
@@ -165,7 +165,7 @@ TEST(LargePrimeGraphTest, FindsEveryIndependentCycleOfSingleAndDoubleLargePrimes
     }
     // Two relations with 101, the square 1-103-107-101, and two with 109 · 113.
     EXPECT_EQ(graph.CycleCount(), 3u);
-    const std::vector<std::vector<std::uint32_t>> cycles = graph.Cycles();
+    const std::vector<std::vector<std::uint32_t>> cycles = graph.Cycles({}).value();
     ASSERT_EQ(cycles.size(), 3u);
     for (const std::vector<std::uint32_t>& cycle : cycles) {
         ExpectEvenLargePrimes(cycle, edges);
