@@ -64,7 +64,7 @@ std::string_view FaultReason(Fault fault)
     case Fault::Unexpected:
         break;
     }
-    return "Rechnung abgebrochen, weil ein unerwarteter Fehler auftrat.";
+    return UnexpectedFaultText;
 }
 
 // The primes found so far and what is left, after the first sentence.

@@ -1,15 +1,15 @@
 #include "ui/background_calculation.h"
 
-#include "calc/calculate.h"
+#include "calc/result_text.h"
 
 #include <utility>
 
 namespace teilerwerk {
 
 BackgroundCalculation::BackgroundCalculation(
-    std::string input, unsigned threads, std::function<void()> finished)
-    : thread_([this, input = std::move(input), threads, finished = std::move(finished)](
-                  std::stop_token stop) { Run(std::move(stop), input, threads, finished); })
+    const Calculation& calculation, std::string input, unsigned threads, std::function<void()> finished)
+    : thread_([this, calculation, input = std::move(input), threads, finished = std::move(finished)](
+                  std::stop_token stop) { Run(std::move(stop), calculation, input, threads, finished); })
 {
 }
 
@@ -23,8 +23,8 @@ void BackgroundCalculation::Stop() { thread_.request_stop(); }
 
 std::optional<SearchProgress> BackgroundCalculation::Progress() const
 {
-    const std::scoped_lock lock(mutex_);
-    return progress_;
+    const std::unique_lock lock(mutex_, std::try_to_lock);
+    return lock.owns_lock() ? progress_ : std::nullopt;
 }
 
 std::optional<std::string> BackgroundCalculation::Result() const
@@ -33,12 +33,19 @@ std::optional<std::string> BackgroundCalculation::Result() const
     return result_;
 }
 
-void BackgroundCalculation::Run(
-    std::stop_token stop, const std::string& input, unsigned threads, const std::function<void()>& finished)
+void BackgroundCalculation::Run(std::stop_token stop, const Calculation& calculation,
+    const std::string& input, unsigned threads, const std::function<void()>& finished)
 {
     const SearchControl control(
         std::move(stop), [this](const SearchProgress& progress) { Keep(progress); }, threads);
-    std::string result = Calculate(store_, input, control);
+    std::string result;
+    try {
+        result = calculation(store_, input, control);
+    } catch (...) {
+        // The calculation contains its own faults; this is the last guard, so that the window always
+        // gets an answer.
+        result = UnexpectedFaultText;
+    }
     {
         const std::scoped_lock lock(mutex_);
         result_ = std::move(result);

@@ -1,5 +1,6 @@
 #include "ui/teilerwerk_window.h"
 
+#include "calc/calculate.h"
 #include "host/calculation_threads.h"
 #include "ui/accessible_roles.h"
 #include "ui/announcer.h"
@@ -21,6 +22,8 @@
 #include <cmath>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <utility>
 
 namespace teilerwerk {
 namespace {
@@ -93,9 +96,10 @@ void Colour(QWidget* widget, const QColor& background, const QColor& text = QCol
 
 }  // namespace
 
-Teilerwerk::Teilerwerk(QWidget* parent)
+Teilerwerk::Teilerwerk(QWidget* parent, Calculation calculation)
     : QWidget(parent)
     , sans_(Face(SansFaces, QFont::SansSerif))
+    , calculate_(std::move(calculation))
     , threads_(CalculationThreads())
 {
     InstallAccessibleRoles();
@@ -159,7 +163,20 @@ Teilerwerk::Teilerwerk(QWidget* parent)
     connect(Label2, &ClickLabel::clicked, this, &Teilerwerk::Press);
 }
 
-Teilerwerk::~Teilerwerk() = default;
+Teilerwerk::~Teilerwerk()
+{
+    // All of them stop at once, rather than one after the other.
+    if (calculation_) {
+        calculation_->Stop();
+    }
+}
+
+Calculation Teilerwerk::DefaultCalculation()
+{
+    return [](FactorStore& store, std::string_view input, const SearchControl& control) {
+        return Calculate(store, input, control);
+    };
+}
 
 // "berechnen" starts a calculation, also in place of one that has not yet shown that it takes long;
 // "abbrechen" stops the one that has.
@@ -174,14 +191,20 @@ void Teilerwerk::Press()
 
 void Teilerwerk::StartCalculation()
 {
-    // The one before stops first. Should it have sent word of its result already, that word finds
-    // this one, which has none yet, and is left out.
-    calculation_.reset();
+    // The one before stops and ends beside the window, which does not wait for it. Should it have
+    // sent word of its result already, that word finds this one, which has none yet, and is left out.
+    if (calculation_) {
+        calculation_->Stop();
+        replaced_.push_back(std::move(calculation_));
+    }
     const QByteArray input = Text1->text().toUtf8();
+    progress_.reset();
+    outlookAnnounced_ = false;
     // Only the name of the function crosses the threads through Qt's queue, which a thread sanitizer
     // cannot see into; the result itself waits in the calculation, under its lock.
-    calculation_ = std::make_unique<BackgroundCalculation>(std::string(input.constData(), input.size()),
-        threads_, [this] { QMetaObject::invokeMethod(this, "TakeResult", Qt::QueuedConnection); });
+    calculation_
+        = std::make_unique<BackgroundCalculation>(calculate_, std::string(input.constData(), input.size()),
+            threads_, [this] { QMetaObject::invokeMethod(this, "TakeResult", Qt::QueuedConnection); });
     if (!blinkPause_) {
         blinkPause_.emplace();
     }
@@ -211,13 +234,32 @@ void Teilerwerk::UpdateWorkingText()
     if (!working_ || !calculation_) {
         return;
     }
+    // While the calculation hands over a report, the one before stands in.
+    if (std::optional<SearchProgress> progress = calculation_->Progress()) {
+        progress_ = progress;
+    }
     const auto elapsed
         = std::chrono::seconds(std::lround(static_cast<double>(sinceStart_.elapsed()) / 1000.0));
-    ShowText(WorkingText(elapsed, calculation_->Progress()));
+    ShowText(WorkingText(elapsed, progress_));
+    AnnounceOutlook();
+}
+
+// Once in a calculation, after the notice that it takes long.
+void Teilerwerk::AnnounceOutlook()
+{
+    if (outlookAnnounced_ || !progress_) {
+        return;
+    }
+    const QString outlook = OutlookText(*progress_);
+    if (!outlook.isEmpty()) {
+        outlookAnnounced_ = true;
+        announcer_->Announce(outlook);
+    }
 }
 
 void Teilerwerk::TakeResult()
 {
+    ForgetEnded();
     // A notice of a calculation that has been replaced since finds the new one still running.
     const std::optional<std::string> text = calculation_ ? calculation_->Result() : std::nullopt;
     if (!text) {
@@ -236,6 +278,14 @@ void Teilerwerk::TakeResult()
     announcer_->Announce(result);
     // Last, as the notice says: the cursor blinks again once the result is valid.
     blinkPause_.reset();
+}
+
+// A calculation that has sent word of its result has done all it does, and its thread ends at once.
+void Teilerwerk::ForgetEnded()
+{
+    std::erase_if(replaced_, [](const std::unique_ptr<BackgroundCalculation>& calculation) {
+        return calculation->Result().has_value();
+    });
 }
 
 void Teilerwerk::ShowText(const QString& text)

@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <optional>
+#include <vector>
 
 class QLabel;
 class QLineEdit;
@@ -30,9 +31,12 @@ class Teilerwerk : public QWidget {
     Q_OBJECT
 
 public:
-    explicit Teilerwerk(QWidget* parent = nullptr);
-    // Stops a calculation that runs and waits for it, at most a tenth of a second.
+    // calculation is what a click runs: Calculate, but for a test that makes it fail.
+    explicit Teilerwerk(QWidget* parent = nullptr, Calculation calculation = DefaultCalculation());
+    // Stops the calculations that run and waits for them, at most a tenth of a second.
     ~Teilerwerk() override;
+
+    static Calculation DefaultCalculation();
 
 private:
     void Press();
@@ -40,8 +44,10 @@ private:
     void StopCalculation();
     void ShowWorking();
     void UpdateWorkingText();
+    void AnnounceOutlook();
     // Called by the calculation's thread, queued, once its result is there.
     Q_INVOKABLE void TakeResult();
+    void ForgetEnded();
     void ShowText(const QString& text);
     void SetCaption(const QString& caption);
 
@@ -53,10 +59,18 @@ private:
     Announcer* announcer_;
     // The face of every control but the notice, at its full size.
     const QFont sans_;
+    const Calculation calculate_;
     const unsigned threads_;
 
     // The calculation that runs, if one does.
     std::unique_ptr<BackgroundCalculation> calculation_;
+    // Calculations replaced by a new one, stopped, until they have ended: so that the window never
+    // waits for one.
+    std::vector<std::unique_ptr<BackgroundCalculation>> replaced_;
+    // The latest progress of the calculation, and whether a screen reader has heard what it can
+    // still hope for.
+    std::optional<SearchProgress> progress_;
+    bool outlookAnnounced_ = false;
     std::optional<CursorBlinkPause> blinkPause_;
     QElapsedTimer sinceStart_;
     // Whether the window shows that a calculation takes long, with "abbrechen" to stop it.

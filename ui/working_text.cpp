@@ -57,13 +57,42 @@ QString StepText(const SearchProgress& progress)
     return {};
 }
 
+// Whether the part is one that the search may never split: the curves alone are left on it.
+bool HasOutlook(const SearchProgress& progress)
+{
+    return progress.step == SearchStep::Curves && progress.curveFactorDigits > 0
+        && progress.outlook != Outlook::Splits;
+}
+
+// Why only the curves are left, what they look for, and that a product of two large primes of the
+// part's length is out of reach; with the curves' count where the working text shows it, which is
+// short enough to fit the result box.
+QString OutlookSentences(const SearchProgress& progress, bool withCurves)
+{
+    QString text = progress.outlook == Outlook::BeyondSieve
+        ? QStringLiteral("Der Teil mit %1 Stellen ist zu lang für das quadratische Sieb")
+        : QStringLiteral("Das quadratische Sieb hat den Teil mit %1 Stellen nicht zerlegt");
+    text = text.arg(progress.digits)
+        + QStringLiteral("; elliptische Kurven suchen Faktoren bis etwa %1 Stellen")
+              .arg(progress.curveFactorDigits);
+    if (withCurves) {
+        text += QStringLiteral(", Kurve %1 von %2")
+                    .arg(Number(progress.curvesDone), Number(progress.curvesPlanned));
+    }
+    return text
+        + QStringLiteral(
+            ". Ist der Teil das Produkt zweier großer Primzahlen, zerlegt dieses Programm ihn nicht.");
+}
+
 }  // namespace
 
 QString WorkingText(std::chrono::seconds elapsed, const std::optional<SearchProgress>& progress)
 {
     QString text = elapsed.count() > 0 ? QStringLiteral("Die Rechnung läuft seit %1.").arg(Duration(elapsed))
                                        : QStringLiteral("Die Rechnung läuft.");
-    if (progress) {
+    if (progress && HasOutlook(*progress)) {
+        text += QLatin1Char(' ') + OutlookSentences(*progress, true);
+    } else if (progress) {
         if (progress->digits > 0) {
             text += QStringLiteral(" Zerlegt wird ein Teil mit %1 Stellen: ").arg(progress->digits);
         } else {
@@ -77,6 +106,11 @@ QString WorkingText(std::chrono::seconds elapsed, const std::optional<SearchProg
 QString LongCalculationNotice()
 {
     return QStringLiteral("Die Rechnung dauert länger. Mit Escape lässt sie sich abbrechen.");
+}
+
+QString OutlookText(const SearchProgress& progress)
+{
+    return HasOutlook(progress) ? OutlookSentences(progress, false) : QString();
 }
 
 }  // namespace teilerwerk

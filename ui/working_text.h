@@ -16,4 +16,9 @@ QString WorkingText(std::chrono::seconds elapsed, const std::optional<SearchProg
 // What a screen reader says once, when a calculation turns out to take long.
 QString LongCalculationNotice();
 
+// What the curves can still find in a part that the sieve does not split, and that they do not
+// finish a product of two large primes: empty for a part that the search splits in the end. Part
+// of the working text, and said once by a screen reader.
+QString OutlookText(const SearchProgress& progress);
+
 }  // namespace teilerwerk
