@@ -10,7 +10,8 @@ namespace teilerwerk {
 
 inline constexpr std::string_view InvalidInputText = "Eingabe unzulässig";
 inline constexpr std::string_view PrimeText = "dies ist eine Primzahl";
-inline constexpr std::string_view UnexpectedFaultText = "Rechnung abgebrochen, weil ein unerwarteter Fehler auftrat.";
+inline constexpr std::string_view UnexpectedFaultText
+    = "Rechnung abgebrochen, weil ein unerwarteter Fehler auftrat.";
 
 // The factor text of a store holding at least one factor, such as " 2^ 3 *  3^ 1 *  5^ 2".
 std::string BuildResultText(FactorStore& store);
