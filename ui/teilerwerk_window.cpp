@@ -225,8 +225,15 @@ void Teilerwerk::ShowWorking()
 {
     working_ = true;
     SetCaption(StopCaption);
-    UpdateWorkingText();
-    announcer_->Announce(LongCalculationNotice());
+    ShowProgress();
+    // One announcement, as a second one at once would cut the first short.
+    QString notice = LongCalculationNotice();
+    const QString outlook = progress_ ? OutlookText(*progress_) : QString();
+    if (!outlook.isEmpty()) {
+        notice += QLatin1Char(' ') + outlook;
+        outlookAnnounced_ = true;
+    }
+    announcer_->Announce(notice);
 }
 
 void Teilerwerk::UpdateWorkingText()
@@ -234,6 +241,19 @@ void Teilerwerk::UpdateWorkingText()
     if (!working_ || !calculation_) {
         return;
     }
+    ShowProgress();
+    // What the search can still hope for, once in a calculation, as soon as it knows.
+    if (!outlookAnnounced_ && progress_) {
+        const QString outlook = OutlookText(*progress_);
+        if (!outlook.isEmpty()) {
+            outlookAnnounced_ = true;
+            announcer_->Announce(outlook);
+        }
+    }
+}
+
+void Teilerwerk::ShowProgress()
+{
     // While the calculation hands over a report, the one before stands in.
     if (std::optional<SearchProgress> progress = calculation_->Progress()) {
         progress_ = progress;
@@ -241,20 +261,6 @@ void Teilerwerk::UpdateWorkingText()
     const auto elapsed
         = std::chrono::seconds(std::lround(static_cast<double>(sinceStart_.elapsed()) / 1000.0));
     ShowText(WorkingText(elapsed, progress_));
-    AnnounceOutlook();
-}
-
-// Once in a calculation, after the notice that it takes long.
-void Teilerwerk::AnnounceOutlook()
-{
-    if (outlookAnnounced_ || !progress_) {
-        return;
-    }
-    const QString outlook = OutlookText(*progress_);
-    if (!outlook.isEmpty()) {
-        outlookAnnounced_ = true;
-        announcer_->Announce(outlook);
-    }
 }
 
 void Teilerwerk::TakeResult()

@@ -44,7 +44,7 @@ private:
     void StopCalculation();
     void ShowWorking();
     void UpdateWorkingText();
-    void AnnounceOutlook();
+    void ShowProgress();
     // Called by the calculation's thread, queued, once its result is there.
     Q_INVOKABLE void TakeResult();
     void ForgetEnded();

@@ -65,6 +65,9 @@ std::optional<PolynomialFamily> FamilyChooser::Next()
 
 std::optional<std::vector<std::uint32_t>> FamilyChooser::ChooseFactors()
 {
+    if (!EnoughFactors()) {
+        return std::nullopt;
+    }
     for (int draw = 0; draw < MaxDraws; ++draw) {
         if (draw % DrawsPerRange == DrawsPerRange - 1) {
             first_ = std::max(FirstFactorIndex, first_ - std::min(first_, 1u));
@@ -108,6 +111,17 @@ std::optional<std::vector<std::uint32_t>> FamilyChooser::ChooseFactors()
         }
     }
     return std::nullopt;
+}
+
+// Whether the factor base has primes enough for one A at all.
+bool FamilyChooser::EnoughFactors() const
+{
+    std::uint32_t usable = 0;
+    for (std::uint32_t index = FirstFactorIndex; index < factorBase_.Size() && usable < factorCount_;
+         ++index) {
+        usable += factorBase_.roots.at(index) != 0 ? 1 : 0;
+    }
+    return usable >= factorCount_;
 }
 
 PolynomialFamily FamilyChooser::FamilyOf(std::vector<std::uint32_t> factors) const

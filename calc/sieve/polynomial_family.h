@@ -36,6 +36,7 @@ public:
 
 private:
     std::optional<std::vector<std::uint32_t>> ChooseFactors();
+    bool EnoughFactors() const;
     PolynomialFamily FamilyOf(std::vector<std::uint32_t> factors) const;
 
     const FactorBase& factorBase_;

@@ -1,5 +1,6 @@
 // Each method on GMP's numbers on its own, where a fault would not change an answer as the next
 // method takes over, or would show only on numbers too long to factorise in a test.
+#include "calc/big/decimal_digits.h"
 #include "calc/big/elliptic_curves.h"
 #include "calc/big/perfect_power.h"
 #include "calc/big/probable_prime.h"
@@ -101,6 +102,23 @@ TEST(TrialDivisionTest, FindsEveryPrimeFrom41BelowTheBound)
     const mpz_class n = mpz_class(2 * 3 * 37 * 41) * 41 * 65521 * 65537 * mpz_class("18446744073709551629");
     EXPECT_EQ(DividingPrimesBelow(n, TrialDivisionLimit), (std::vector<std::uint32_t>{41, 65521}));
     EXPECT_EQ(DividingPrimesBelow(n, 65521), (std::vector<std::uint32_t>{41}));
+}
+
+// Around powers of ten, where GMP's count of the digits may be one too many, and from 1 digit to
+// 10,000.
+TEST(DecimalDigitsTest, CountsEveryDigitAndNoMore)
+{
+    for (const unsigned long exponent : {1ul, 2ul, 19ul, 20ul, 99ul, 100ul, 9999ul}) {
+        mpz_class power;
+        mpz_ui_pow_ui(power.get_mpz_t(), 10, exponent);
+        const auto digits = static_cast<int>(exponent);
+        EXPECT_EQ(DecimalDigits(power - 1), digits) << "10^" << exponent << " - 1";
+        EXPECT_EQ(DecimalDigits(power), digits + 1) << "10^" << exponent;
+    }
+    mpz_class above;
+    mpz_ui_pow_ui(above.get_mpz_t(), 2, 332);
+    EXPECT_EQ(DecimalDigits(above), 100);
+    EXPECT_EQ(DecimalDigits(mpz_class(1)), 1);
 }
 
 TEST(EllipticCurvesTest, TheFirstLevelFindsA15DigitFactor)

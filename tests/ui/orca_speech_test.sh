@@ -3,7 +3,8 @@
 # says it is on, the program, on an X server of their own with a window manager; presses "berechnen"
 # through its accessible action, by the keyboard and by a mouse click, and checks that Orca spoke
 # each new answer while the focus stayed where it was. Then a long calculation: Orca says once that
-# it takes long, not what it does each second, and speaks the stopped state after Escape. Orca's
+# it takes long, not what it does each second, and speaks the stopped state after Escape; and for a
+# number too long for the sieve, once, what the curves still look for. Orca's
 # speech is read from its debug log; it speaks through a speech-dispatcher of the test's own, with
 # the silent output module, so that no sound device is needed.
 #
@@ -92,6 +93,8 @@ expect_focus() {
 PROMPT='Ganzzahl  maximal ca. 10 Stellen eingeben:'
 # A product of two primes of 50 digits, which no search splits while the test runs.
 LONG_NUMBER=300000000000000000000000000000000000000000000000860000000000000000000000000000000000000000000000531
+# A product of two primes of 75 digits, too long for the sieve.
+NUMBER_150=167019642780790227520537959174357056631500290397702300690307471186929361608318402588652711934201901418755506516185556924828475266434417078663538418581
 
 # Types TEXT into the input box, which holds the focus, in place of what it held, and waits until it
 # holds TEXT: with a screen reader listening, Qt holds every key until the screen reader has seen
@@ -200,6 +203,21 @@ fi
 xdotool key Escape
 expect_spoken "the stopped state" "Rechnung abgebrochen. Noch nicht zerlegt: $LONG_NUMBER"
 expect_focus "the focus stays in the input box" "$PROMPT (text)"
+
+# A part too long for the sieve: Orca says once what the curves still look for, and not again.
+"$python" "$here/set_accessible_text.py" "$PROMPT" "$NUMBER_150"
+xdotool mousemove --window "$window" 500 20 click 1
+expect_spoken "what the curves look for in a part beyond the sieve" 'zu lang für das quadratische Sieb'
+sleep 3
+heard=$(spoken_count 'zu lang für das quadratische Sieb')
+if [[ $heard == 1 ]]; then
+    echo "PASS: heard once in 3 s what the curves look for"
+else
+    echo "FAIL: heard $heard time(s) in 3 s what the curves look for"
+    failures=$(( failures + 1 ))
+fi
+xdotool key Escape
+expect_spoken "the part beyond the sieve stopped" "Rechnung abgebrochen. Noch nicht zerlegt: $NUMBER_150"
 
 if ! kill -0 "$program_pid" 2>/dev/null; then
     echo "FAIL: $program ended on its own" >&2

@@ -1,5 +1,7 @@
 #include "ui/teilerwerk_window.h"
 
+#include "calc/calculate.h"
+
 #include "tests/ui/caption_alignment.h"
 #include "tests/ui/contrast.h"
 #include "tests/ui/shown_whole.h"
@@ -29,6 +31,10 @@
 
 #include <algorithm>
 #include <memory>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <string_view>
 
 using teilerwerk::Teilerwerk;
 
@@ -69,6 +75,10 @@ const QString LongNumber = QStringLiteral(
 const QString LongNumberTimes600 = QStringLiteral("180000000000000000000000000000000000000000000000516"
                                                   "000000000000000000000000000000000000000000000318600");
 const QString Answer600 = QStringLiteral(" 2^ 3 *  3^ 1 *  5^ 2");
+// A product of two primes of 75 digits, too long for the sieve.
+const QString Number150
+    = QStringLiteral("16701964278079022752053795917435705663150029039770230069030747118692936"
+                     "1608318402588652711934201901418755506516185556924828475266434417078663538418581");
 
 // Ample for any short answer, also under a sanitizer.
 constexpr int AnswerTimeoutMs = 20000;
@@ -147,6 +157,9 @@ private slots:
     void aClickBeforeTheWorkingTextReplacesTheCalculation();
     void anAnswerTooLongToFitScrollsAndCopiesWhole_data();
     void anAnswerTooLongToFitScrollsAndCopiesWhole();
+    void aPartBeyondTheSieveSaysWhatTheCurvesLookFor();
+    void aFaultEndsTheCalculationWithWhatItFound_data();
+    void aFaultEndsTheCalculationWithWhatItFound();
 
 private:
     template <typename Control> Control* Find(const char* name) const
@@ -806,6 +819,74 @@ void TeilerwerkWindowTest::anAnswerTooLongToFitScrollsAndCopiesWhole()
     QCOMPARE(ClickFor(QStringLiteral("600")), Answer600);
     QVERIFY(!text2->verticalScrollBar()->isVisible());
     QCOMPARE(text2->font().pointSizeF(), 12.0);
+}
+
+void TeilerwerkWindowTest::aPartBeyondTheSieveSaysWhatTheCurvesLookFor()
+{
+    auto* text2 = Find<QPlainTextEdit>("Text2");
+    Find<QLineEdit>("Text1")->setText(Number150);
+    QTest::mouseClick(Find<QWidget>("Label2"), Qt::LeftButton);
+    QTRY_VERIFY2_WITH_TIMEOUT(text2->toPlainText().contains(
+                                  QStringLiteral("Der Teil mit 150 Stellen ist zu lang für das quadratische "
+                                                 "Sieb; elliptische Kurven suchen Faktoren bis "
+                                                 "etwa ")),
+        qPrintable(text2->toPlainText()), AnswerTimeoutMs);
+    QVERIFY2(
+        text2->toPlainText().contains(QStringLiteral("Ist der Teil das Produkt zweier großer Primzahlen, "
+                                                     "zerlegt dieses Programm ihn nicht. Esc bricht ab.")),
+        qPrintable(text2->toPlainText()));
+    QVERIFY2(TextOverflow(*text2).isEmpty(), qPrintable(TextOverflow(*text2)));
+    QTest::keyClick(Find<QLineEdit>("Text1"), Qt::Key_Escape);
+    QCOMPARE(AnswerShown(), QStringLiteral("Rechnung abgebrochen. Noch nicht zerlegt: ") + Number150);
+}
+
+// A calculation that a fault ends: memory that runs out once the curves have begun, after the
+// factors of 600 were found, and an exception that leaves the calculation itself.
+void TeilerwerkWindowTest::aFaultEndsTheCalculationWithWhatItFound_data()
+{
+    QTest::addColumn<bool>("fromTheSearch");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("memory runs out in the search")
+        << true
+        << QStringLiteral(
+               "Rechnung abgebrochen, weil der Arbeitsspeicher nicht reichte. Gefundene Primfaktoren: 2^ 3 "
+               "*  3^ 1 *  5^ 2. Noch nicht zerlegt: ")
+            + LongNumber;
+    QTest::newRow("an exception leaves the calculation")
+        << false << QStringLiteral("Rechnung abgebrochen, weil ein unerwarteter Fehler auftrat.");
+}
+
+void TeilerwerkWindowTest::aFaultEndsTheCalculationWithWhatItFound()
+{
+    QFETCH(bool, fromTheSearch);
+    QFETCH(QString, answer);
+    // 600 is calculated as ever, to show that the window goes on afterwards.
+    const teilerwerk::Calculation failing
+        = [fromTheSearch](teilerwerk::FactorStore& store, std::string_view input,
+              const teilerwerk::SearchControl& control) -> std::string {
+        if (input == "600") {
+            return teilerwerk::Calculate(store, input, control);
+        }
+        if (!fromTheSearch) {
+            throw std::runtime_error("injected");
+        }
+        const teilerwerk::SearchControl runningOut(
+            control.StopToken(),
+            [](const teilerwerk::SearchProgress& progress) {
+                if (progress.step == teilerwerk::SearchStep::Curves) {
+                    throw std::bad_alloc();
+                }
+            },
+            control.Threads());
+        return teilerwerk::Calculate(store, input, runningOut);
+    };
+    window_ = std::make_unique<Teilerwerk>(nullptr, failing);
+    window_->show();
+    QVERIFY(QTest::qWaitForWindowActive(window_.get()));
+
+    QCOMPARE(ClickFor(LongNumberTimes600), answer);
+    QCOMPARE(Find<QLabel>("Label2")->text(), QStringLiteral("berechnen"));
+    QCOMPARE(ClickFor(QStringLiteral("600")), Answer600);
 }
 
 QTEST_MAIN(TeilerwerkWindowTest)

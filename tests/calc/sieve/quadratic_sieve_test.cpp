@@ -1,5 +1,7 @@
+#include "calc/sieve/flat_index.h"
 #include "calc/sieve/large_prime_graph.h"
 #include "calc/sieve/quadratic_sieve.h"
+#include "calc/sieve/relation_store.h"
 
 #include <gmpxx.h>
 #include <gtest/gtest.h>
@@ -106,6 +108,20 @@ TEST(QuadraticSieveThreadsTest, GivesTheSameDivisorOnAnyNumberOfThreads)
     EXPECT_EQ(*alone, *together);
 }
 
+// A factor base of eight primes has too few for a single A: that attempt fails, and the next, with
+// the parameters the sieve takes for the number's length, splits it.
+TEST(QuadraticSieveAttemptsTest, AFailedAttemptIsFollowedByTheNext)
+{
+    const mpz_class n = SeededSemiprime(40, 3);
+    SieveParameters tooSmall = ParametersFor(40);
+    tooSmall.factorBaseSize = 8;
+    const SearchControl control({}, {}, 2);
+    EXPECT_EQ(QuadraticSieveDivisor(n, control, {tooSmall}), std::nullopt);
+    const std::optional<mpz_class> divisor = QuadraticSieveDivisor(n, control, {tooSmall, ParametersFor(40)});
+    ASSERT_TRUE(divisor.has_value());
+    EXPECT_TRUE(IsProperDivisor(*divisor, n));
+}
+
 TEST(QuadraticSieveStopTest, EndsWithoutADivisorWhenStoppedWhileSieving)
 {
     // A number of 75 digits takes the sieve a minute; the stop comes once it starts to sieve.
@@ -152,6 +168,29 @@ void ExpectEvenLargePrimes(
         ASSERT_LT(i + 1, primes.size());
         EXPECT_EQ(primes[i], primes[i + 1]);
     }
+}
+
+// Another polynomial may meet a root again: its relation is known by the root's fingerprint among a
+// hundred thousand others, whose fingerprints all differ, also as the index grows.
+TEST(RelationFingerprintTest, ARelationFoundTwiceIsKnownByItsRoot)
+{
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(11);
+    RelationStore store;
+    for (int i = 0; i < 100000; ++i) {
+        store.Add(Relation{random.get_z_bits(40 + i % 150), {1, 2, 3}, {}});
+    }
+    FlatIndex seen;
+    for (std::size_t i = 0; i < store.Size(); ++i) {
+        ASSERT_TRUE(seen.Insert(store.RootFingerprint(i), static_cast<std::uint32_t>(i)).second) << i;
+    }
+    RelationStore again;
+    again.Add(store.Get(4321));
+    again.Add(Relation{store.Get(98765).root, {5}, {1009}});
+    for (std::size_t i = 0; i < again.Size(); ++i) {
+        EXPECT_FALSE(seen.Insert(again.RootFingerprint(i), 0).second);
+    }
+    EXPECT_EQ(seen.Insert(again.RootFingerprint(0), 0).first, 4321u);
 }
 
 TEST(LargePrimeGraphTest, FindsEveryIndependentCycleOfSingleAndDoubleLargePrimes)
