@@ -24,6 +24,14 @@ inline mpz_class RandomOfDigits(int digits, Random& random)
     return low + bits % span;
 }
 
+// 2^exponent - 1.
+inline mpz_class MersenneNumber(unsigned long exponent)
+{
+    mpz_class power;
+    mpz_ui_pow_ui(power.get_mpz_t(), 2, exponent);
+    return power - 1;
+}
+
 // The least prime from a number of the given digits on.
 inline mpz_class RandomPrimeOfDigits(int digits, Random& random)
 {

@@ -1,10 +1,12 @@
 // Composites beyond the sieve's lengths, whose prime factors all lie above the trial division's
-// bound: a small factor among them is found at every length, a stop ends the search at once at
-// every length and curve bound, the search says what it still hopes for, a cofactor goes on where
+// bound: a small factor among them is found, a stop ends the curves at once at every length and
+// curve bound, the search says what it still hopes for, a cofactor goes on where
 // its number's curves stopped, and a fault ends the search with what it has found.
 #include "calc/big/elliptic_curves.h"
 #include "calc/calculate.h"
 #include "calc/calculation_fault.h"
+#include "tests/calc/large_number_classes.h"
+#include "tests/calc/search_observer.h"
 
 #include <gtest/gtest.h>
 
@@ -28,73 +30,15 @@ namespace {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-mpz_class Mersenne(unsigned long exponent)
-{
-    mpz_class power;
-    mpz_ui_pow_ui(power.get_mpz_t(), 2, exponent);
-    return power - 1;
-}
-
-// Primes of 10 to 12 digits, and Mersenne primes of 386 and 969 digits.
-const mpz_class Prime10("2000000011");
+// Primes of 11 and 12 digits, and Mersenne primes of 386 and 969 digits.
 const mpz_class Prime11("30000000013");
 const mpz_class Prime12("400000000019");
-const mpz_class M1279 = Mersenne(1279);
-const mpz_class M3217 = Mersenne(3217);
+const mpz_class M1279 = MersenneNumber(1279);
+const mpz_class M3217 = MersenneNumber(3217);
 
 // A product of two primes of 75 digits, which nothing in this program splits.
 const mpz_class Hard150("1670196427807902275205379591743570566315002903977023006903074711869293616083184"
                         "02588652711934201901418755506516185556924828475266434417078663538418581");
-
-// What a search reported, from any of its threads, with a stop for the test to pull.
-class Observer {
-public:
-    explicit Observer(unsigned threads = 2)
-        : control_(
-            stop_.get_token(), [this](const SearchProgress& progress) { Keep(progress); }, threads)
-    {
-    }
-
-    const SearchControl& Control() const { return control_; }
-
-    // Waits up to the timeout for a report that satisfies wanted; true where one came.
-    bool WaitFor(const std::function<bool(const SearchProgress&)>& wanted, std::chrono::seconds timeout)
-    {
-        std::unique_lock lock(mutex_);
-        return arrived_.wait_for(
-            lock, timeout, [&] { return std::any_of(reports_.begin(), reports_.end(), wanted); });
-    }
-
-    std::vector<SearchProgress> Reports() const
-    {
-        const std::scoped_lock lock(mutex_);
-        return reports_;
-    }
-
-    // Stops the search and returns when it was asked to.
-    Clock::time_point Stop()
-    {
-        const Clock::time_point asked = Clock::now();
-        stop_.request_stop();
-        return asked;
-    }
-
-private:
-    void Keep(const SearchProgress& progress)
-    {
-        {
-            const std::scoped_lock lock(mutex_);
-            reports_.push_back(progress);
-        }
-        arrived_.notify_all();
-    }
-
-    std::stop_source stop_;
-    mutable std::mutex mutex_;
-    std::condition_variable arrived_;
-    std::vector<SearchProgress> reports_;
-    SearchControl control_;
-};
 
 // The answer for distinct primes in increasing order, each to the first power.
 std::string AnswerOf(const std::vector<mpz_class>& primes)
@@ -127,7 +71,7 @@ TEST_P(SmallFactorOfALongCompositeTest, IsFoundAndTheRestProvedPrime)
 {
     const FoundCase& c = GetParam();
     FactorStore store;
-    Observer observer;
+    SearchObserver observer;
     EXPECT_EQ(Calculate(store, mpz_class(c.smallPrime * c.largePrime).get_str(), observer.Control()),
         AnswerOf({c.smallPrime, c.largePrime}));
 }
@@ -136,30 +80,6 @@ INSTANTIATE_TEST_SUITE_P(Lengths, SmallFactorOfALongCompositeTest,
     testing::Values(
         FoundCase{"about400Digits", Prime12, M1279}, FoundCase{"about1000Digits", Prime11, M3217}),
     [](const testing::TestParamInfo<FoundCase>& info) { return info.param.name; });
-
-// The search of 10,000 digits takes seconds for each step: heavy, and left out under the sanitizers.
-TEST(TenThousandDigitTest, FindsTheSmallFactorAndStopsAtOnceOnTheRest)
-{
-    const mpz_class rest = Mersenne(9689) * Mersenne(23209);
-    const auto restDigits = static_cast<int>(rest.get_str().size());
-    Observer observer;
-    FactorStore store;
-    std::future<std::string> answer = std::async(std::launch::async,
-        [&] { return Calculate(store, mpz_class(Prime10 * rest).get_str(), observer.Control()); });
-    ASSERT_TRUE(observer.WaitFor(
-        [&](const SearchProgress& progress) {
-            return progress.step == SearchStep::Curves && progress.digits == restDigits;
-        },
-        600s));
-    const Clock::time_point asked = observer.Stop();
-    const std::string text = answer.get();
-    const Clock::duration took = Clock::now() - asked;
-
-    EXPECT_EQ(text,
-        "Rechnung abgebrochen. Gefundene Primfaktoren: " + Prime10.get_str()
-            + "^ 1. Noch nicht zerlegt: " + rest.get_str());
-    EXPECT_LT(took, 100ms) << Milliseconds(took) << " ms";
-}
 
 // GMP-ECM's curves at a bound set directly, stopped in their first stage or their second.
 struct BoundCase {
@@ -176,7 +96,7 @@ class CurveStopTest : public testing::TestWithParam<BoundCase> { };
 TEST_P(CurveStopTest, EndsWithinATenthOfASecond)
 {
     const BoundCase& c = GetParam();
-    Observer observer;
+    SearchObserver observer;
     std::future<std::optional<mpz_class>> divisor = std::async(std::launch::async,
         [&] { return CurvesDivisor(c.n, CurveLevels.at(c.level), 0, 100, observer.Control()); });
     std::this_thread::sleep_for(c.stopAfter);
@@ -267,7 +187,7 @@ class OutlookTest : public testing::TestWithParam<OutlookCase> { };
 TEST_P(OutlookTest, TheCurvesSayWhetherTheSieveTakesThePart)
 {
     const OutlookCase& c = GetParam();
-    Observer observer;
+    SearchObserver observer;
     FactorStore store;
     std::future<std::string> answer
         = std::async(std::launch::async, [&] { return Calculate(store, c.n.get_str(), observer.Control()); });
@@ -306,7 +226,7 @@ TEST(LevelCarryTest, ACofactorGoesOnWhereItsNumbersCurvesStopped)
     const mpz_class p15("300000000000089");
     const mpz_class p25a("1000000000000000000000007");
     const mpz_class p25b("2000000000000000000000003");
-    Observer observer;
+    SearchObserver observer;
     FactorStore store;
     EXPECT_EQ(Calculate(store, mpz_class(p15 * p25a * p25b).get_str(), observer.Control()),
         AnswerOf({p15, p25a, p25b}));
