@@ -200,7 +200,7 @@ private:
     // the gathering.
     const PolynomialFamily* FamilyAt(std::size_t index)
     {
-        while (families_.size() <= index) {
+        while (firstFamily_ + families_.size() <= index) {
             std::optional<PolynomialFamily> next = chooser_.Next();
             if (!next) {
                 outOfFamilies_ = true;
@@ -209,7 +209,7 @@ private:
             }
             families_.push_back(std::move(*next));
         }
-        return &families_[index];
+        return &families_[index - firstFamily_];
     }
 
     void MergeInOrder()
@@ -219,6 +219,11 @@ private:
             Absorb(next->second);
             pending_.erase(next);
             ++merged_;
+        }
+        // No round sieves a merged family again: its polynomials would give its relations again.
+        while (firstFamily_ < merged_ && !families_.empty()) {
+            families_.pop_front();
+            ++firstFamily_;
         }
         if (Found() >= needed_) {
             done_->request_stop();
@@ -305,8 +310,10 @@ private:
     std::mutex mutex_;
     std::stop_source* done_ = nullptr;
     std::size_t needed_ = 0;
-    // The families in the order they were chosen; those from merged_ on are not gathered yet.
+    // The families in the order they were chosen, from the one numbered firstFamily_ on; those from
+    // merged_ on are not gathered yet.
     std::deque<PolynomialFamily> families_;
+    std::size_t firstFamily_ = 0;
     std::size_t nextFamily_ = 0;
     std::size_t merged_ = 0;
     bool outOfFamilies_ = false;
