@@ -7,6 +7,7 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <memory>
 #include <vector>
@@ -54,16 +55,18 @@ public:
         done_ = firstCurve;
         Report();
         while (!control_.StopRequested()) {
-            std::vector<pollfd> waiting;
+            // An array of fixed size, so that a fortified poll checks the count against it.
+            std::array<pollfd, MostProcesses> waiting{};
+            nfds_t count = 0;
             for (const auto& process : processes_) {
                 if (!process->Ended()) {
-                    waiting.push_back(pollfd{process->Pipe(), POLLIN, 0});
+                    waiting[count++] = pollfd{process->Pipe(), POLLIN, 0};
                 }
             }
-            if (waiting.empty()) {
+            if (count == 0) {
                 return std::nullopt;
             }
-            poll(waiting.data(), waiting.size(), PollMilliseconds);
+            poll(waiting.data(), count, PollMilliseconds);
             for (const auto& process : processes_) {
                 for (CurveEvent& event : process->Read()) {
                     if (std::optional<mpz_class> divisor = Take(event)) {
