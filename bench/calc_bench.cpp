@@ -15,9 +15,12 @@
 #include <hwy/targets.h>
 
 #include <algorithm>
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <numeric>
 #include <string>
@@ -159,6 +162,8 @@ void BM_NumberClass(benchmark::State& state, const NumberClass& numberClass)
 
 // PARI/GP takes minutes a number beyond this.
 constexpr int MaxPariDigits = 70;
+// YAFU's yardstick is timed up to this length.
+constexpr int MaxYafuDigits = 80;
 
 // How many numbers of each large class are timed, and how often each: fewer of the slow kinds.
 struct LargeClassRun {
@@ -234,9 +239,34 @@ std::vector<double> TimeEachOn(const std::vector<std::string>& texts, unsigned t
     return times;
 }
 
+// YAFU's siqs on one thread, through the yardstick script that TEILERWERK_YAFU_SIQS names (its AVX2
+// build where avx2): its wall time in microseconds with its start, as the script measures it; 0
+// where no script is named or it failed.
+double YafuMicroseconds(const std::string& text, bool avx2)
+{
+    const char* script = std::getenv("TEILERWERK_YAFU_SIQS");
+    if (script == nullptr) {
+        return 0.0;
+    }
+    FILE* pipe = popen((std::string(script) + (avx2 ? " --avx2 " : " ") + text).c_str(), "r");
+    if (pipe == nullptr) {
+        return 0.0;
+    }
+    double seconds = 0.0;
+    std::array<char, 4096> line{};
+    while (std::fgets(line.data(), static_cast<int>(line.size()), pipe) != nullptr) {
+        if (const char* time = std::strstr(line.data(), "digits: "); time != nullptr) {
+            seconds = std::strtod(time + std::strlen("digits: "), nullptr);
+        }
+    }
+    return pclose(pipe) == 0 ? seconds * 1e6 : 0.0;
+}
+
 // Balanced products of two primes, seeded, which the quadratic sieve splits: the median per number
-// on one thread and on all cores, and PARI/GP's factor on the same numbers up to 70 digits.
-void BM_BalancedSemiprimes(benchmark::State& state, int digits, int count)
+// on one thread and on all cores; beside them YAFU's siqs on the same numbers up to MaxYafuDigits,
+// and PARI/GP's factor up to MaxPariDigits. With avx2, the sieve's vector code runs on AVX2 and
+// YAFU is its AVX2 build, as on most desktops.
+void BM_BalancedSemiprimes(benchmark::State& state, int digits, int count, bool avx2)
 {
     gmp_randclass random(gmp_randinit_default);
     random.seed(static_cast<unsigned long>(20261214 + digits));
@@ -244,6 +274,7 @@ void BM_BalancedSemiprimes(benchmark::State& state, int digits, int count)
     for (int i = 0; i < count; ++i) {
         texts.push_back(BalancedSemiprime(digits, random).get_str());
     }
+    hwy::SetSupportedTargetsForTest(avx2 ? HWY_AVX2 : 0);
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     std::vector<double> oneThread;
     std::vector<double> allCores;
@@ -251,11 +282,22 @@ void BM_BalancedSemiprimes(benchmark::State& state, int digits, int count)
         oneThread = TimeEachOn(texts, 1);
         allCores = TimeEachOn(texts, cores);
     }
+    hwy::SetSupportedTargetsForTest(0);
     const double median = Median(oneThread);
     state.counters["median_ms"] = median / 1000.0;
     state.counters["all_cores_ms"] = Median(allCores) / 1000.0;
     state.counters["speedup"] = median / Median(allCores);
     state.counters["peak_MB"] = PeakMegabytes();
+    if (digits <= MaxYafuDigits) {
+        std::vector<double> yafu;
+        std::vector<double> ratios;
+        for (std::size_t i = 0; i < texts.size(); ++i) {
+            yafu.push_back(YafuMicroseconds(texts[i], avx2));
+            ratios.push_back(yafu.back() > 0.0 ? oneThread[i] / yafu.back() : 0.0);
+        }
+        state.counters["yafu_ms"] = Median(yafu) / 1000.0;
+        state.counters["ratio_yafu"] = Median(ratios);
+    }
     if (digits <= MaxPariDigits) {
         const double pari = PariPerNumber(texts, 1);
         state.counters["gp_ms"] = pari / 1000.0;
@@ -332,12 +374,19 @@ BENCHMARK_CAPTURE(BM_LargeNumber, 2_256_plus_1,
 
 int main(int argc, char** argv)
 {
-    for (const auto& [digits, count] :
-        {std::pair{40, 3}, {50, 3}, {55, 3}, {60, 3}, {65, 3}, {70, 3}, {80, 1}, {90, 1}}) {
-        benchmark::RegisterBenchmark(("BM_BalancedSemiprimes/" + std::to_string(digits) + "_digits").c_str(),
-            BM_BalancedSemiprimes, digits, count)
-            ->Iterations(1)
-            ->Unit(benchmark::kMillisecond);
+    const bool avx512 = (hwy::SupportedTargets() & HWY_AVX3) != 0;
+    for (const auto& [digits, count] : {std::pair{40, 3}, {50, 3}, {55, 3}, {60, 3}, {65, 3}, {70, 3},
+             {75, 3}, {80, 1}, {90, 1}, {95, 1}, {100, 1}}) {
+        for (const bool avx2 : {false, true}) {
+            if (avx2 && !avx512) {
+                continue;
+            }
+            const std::string name
+                = "BM_BalancedSemiprimes/" + std::to_string(digits) + "_digits" + (avx2 ? "/AVX2" : "");
+            benchmark::RegisterBenchmark(name.c_str(), BM_BalancedSemiprimes, digits, count, avx2)
+                ->Iterations(1)
+                ->Unit(benchmark::kMillisecond);
+        }
     }
     for (const LargeNumberClass& numberClass : LargeNumberClasses()) {
         for (const LargeClassRun& run : LargeClassRuns) {

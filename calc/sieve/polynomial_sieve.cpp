@@ -1,7 +1,9 @@
 #include "calc/sieve/polynomial_sieve.h"
 
 #include "calc/big/word_conversion.h"
+#include "calc/sieve/bucket_hits.h"
 #include "calc/sieve/family_roots.h"
+#include "calc/sieve/root_shift.h"
 #include "calc/sieve/sieve_scan.h"
 #include "calc/word/primality.h"
 #include "calc/word/prime_split.h"
@@ -148,31 +150,11 @@ PolynomialSieve::RootShift PolynomialSieve::NextPolynomial(
     return shift;
 }
 
-// Branch-free and split by direction, so that the compiler turns each loop into vector code.
 void PolynomialSieve::ShiftRoots(const RootShift& shift, std::uint32_t first, std::uint32_t end)
 {
-    if (shift.deltas == nullptr) {
-        return;
-    }
-    const std::uint32_t* primes = factorBase_.primes.data();
-    const std::uint32_t* deltas = shift.deltas;
-    std::uint32_t* roots1 = roots1_.data();
-    std::uint32_t* roots2 = roots2_.data();
-    if (shift.up) {
-        for (std::uint32_t i = first; i < end; ++i) {
-            const std::uint32_t root1 = roots1[i] + deltas[i];
-            const std::uint32_t root2 = roots2[i] + deltas[i];
-            roots1[i] = std::min(root1, root1 - primes[i]);
-            roots2[i] = std::min(root2, root2 - primes[i]);
-        }
-    } else {
-        // A root below its delta wraps around to a huge value, and adding p brings it back.
-        for (std::uint32_t i = first; i < end; ++i) {
-            const std::uint32_t root1 = roots1[i] - deltas[i];
-            const std::uint32_t root2 = roots2[i] - deltas[i];
-            roots1[i] = std::min(root1, root1 + primes[i]);
-            roots2[i] = std::min(root2, root2 + primes[i]);
-        }
+    if (shift.deltas != nullptr) {
+        MoveRoots(
+            factorBase_.primes.data(), shift.deltas, shift.up, roots1_.data(), roots2_.data(), first, end);
     }
 }
 
@@ -343,17 +325,17 @@ template <std::uint32_t hits> void PolynomialSieve::SieveFewHits(std::uint32_t f
 void PolynomialSieve::CollectLargeHits(std::uint32_t block)
 {
     largeHits_.clear();
-    const std::size_t stride = slices_.size() + 1;
+    hitEntries_.clear();
+    const std::uint32_t* starts = sliceStarts_.data() + block * (slices_.size() + 1);
     const std::uint32_t* bucket = Bucket(block);
-    for (std::size_t slice = 0; slice < slices_.size(); ++slice) {
-        const std::uint32_t first = slices_[slice].first;
-        const std::uint32_t end = sliceStarts_[block * stride + slice + 1];
-        for (std::uint32_t entry = sliceStarts_[block * stride + slice]; entry < end; ++entry) {
-            const std::uint32_t position = bucket[entry] & (BlockSize - 1);
-            if (sieve_[position] >= setup_.threshold) {
-                largeHits_.push_back(LargeHit{position, first + (bucket[entry] >> 16)});
-            }
+    FindBucketHits(bucket, starts[0], starts[slices_.size()], BlockSize - 1, candidates_, hitEntries_);
+    std::size_t slice = 0;
+    for (const std::uint32_t entry : hitEntries_) {
+        while (starts[slice + 1] <= entry) {
+            ++slice;
         }
+        largeHits_.push_back(
+            LargeHit{bucket[entry] & (BlockSize - 1), slices_[slice].first + (bucket[entry] >> 16)});
     }
 }
 

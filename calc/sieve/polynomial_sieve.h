@@ -107,6 +107,7 @@ private:
     std::vector<std::uint8_t> sieve_;
     std::vector<std::uint32_t> candidates_;
     std::vector<LargeHit> largeHits_;
+    std::vector<std::uint32_t> hitEntries_;
     std::vector<std::uint32_t> dividing_;
 
     // Scratch numbers for a candidate.

@@ -1,0 +1,78 @@
+// Compiled once for each vector unit that Highway supports; the CPU picks one at run time.
+#include "calc/sieve/bucket_hits.h"
+
+#include <algorithm>
+#include <cstddef>
+
+#undef HWY_TARGET_INCLUDE
+#define HWY_TARGET_INCLUDE "calc/sieve/bucket_hits.cpp"
+#include <hwy/foreach_target.h>  // IWYU pragma: keep
+#include <hwy/highway.h>
+
+HWY_BEFORE_NAMESPACE();
+namespace teilerwerk {
+namespace HWY_NAMESPACE {
+namespace {
+
+namespace hn = hwy::HWY_NAMESPACE;
+
+bool IsCandidate(std::uint32_t position, const std::vector<std::uint32_t>& candidates)
+{
+    return std::find(candidates.begin(), candidates.end(), position) != candidates.end();
+}
+
+}  // namespace
+
+// A block has few candidates and many entries: each vector of entries is compared with every
+// candidate, and only a vector with a match is looked at entry by entry.
+void BucketHits(const std::uint32_t* entries, std::uint32_t first, std::uint32_t end,
+    std::uint32_t positionMask, const std::vector<std::uint32_t>& candidates,
+    std::vector<std::uint32_t>& found)
+{
+    if (candidates.empty()) {
+        return;
+    }
+    const hn::ScalableTag<std::uint32_t> d;
+    const std::uint32_t lanes = static_cast<std::uint32_t>(hn::Lanes(d));
+    const auto mask = hn::Set(d, positionMask);
+    std::uint32_t entry = first;
+    for (; entry + lanes <= end; entry += lanes) {
+        const auto positions = hn::And(hn::LoadU(d, entries + entry), mask);
+        auto hit = hn::Eq(positions, hn::Set(d, candidates.front()));
+        for (std::size_t c = 1; c < candidates.size(); ++c) {
+            hit = hn::Or(hit, hn::Eq(positions, hn::Set(d, candidates[c])));
+        }
+        if (hn::AllFalse(d, hit)) {
+            continue;
+        }
+        for (std::uint32_t lane = entry; lane < entry + lanes; ++lane) {
+            if (IsCandidate(entries[lane] & positionMask, candidates)) {
+                found.push_back(lane);
+            }
+        }
+    }
+    for (; entry < end; ++entry) {
+        if (IsCandidate(entries[entry] & positionMask, candidates)) {
+            found.push_back(entry);
+        }
+    }
+}
+
+}  // namespace HWY_NAMESPACE
+}  // namespace teilerwerk
+HWY_AFTER_NAMESPACE();
+
+#if HWY_ONCE
+namespace teilerwerk {
+
+HWY_EXPORT(BucketHits);
+
+void FindBucketHits(const std::uint32_t* entries, std::uint32_t first, std::uint32_t end,
+    std::uint32_t positionMask, const std::vector<std::uint32_t>& candidates,
+    std::vector<std::uint32_t>& found)
+{
+    HWY_DYNAMIC_DISPATCH(BucketHits)(entries, first, end, positionMask, candidates, found);
+}
+
+}  // namespace teilerwerk
+#endif  // HWY_ONCE
