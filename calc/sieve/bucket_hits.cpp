@@ -24,7 +24,7 @@ bool IsCandidate(std::uint32_t position, const std::vector<std::uint32_t>& candi
 }  // namespace
 
 // A block has few candidates and many entries: each vector of entries is compared with every
-// candidate, and only a vector with a match is looked at entry by entry.
+// candidate, and the indices of the entries that match are stored compressed.
 void BucketHits(const std::uint32_t* entries, std::uint32_t first, std::uint32_t end,
     std::uint32_t positionMask, const std::vector<std::uint32_t>& candidates,
     std::vector<std::uint32_t>& found)
@@ -45,11 +45,9 @@ void BucketHits(const std::uint32_t* entries, std::uint32_t first, std::uint32_t
         if (hn::AllFalse(d, hit)) {
             continue;
         }
-        for (std::uint32_t lane = entry; lane < entry + lanes; ++lane) {
-            if (IsCandidate(entries[lane] & positionMask, candidates)) {
-                found.push_back(lane);
-            }
-        }
+        const std::size_t before = found.size();
+        found.resize(before + hn::CountTrue(d, hit));
+        hn::CompressBlendedStore(hn::Iota(d, entry), hit, d, found.data() + before);
     }
     for (; entry < end; ++entry) {
         if (IsCandidate(entries[entry] & positionMask, candidates)) {

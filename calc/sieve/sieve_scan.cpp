@@ -78,11 +78,9 @@ void DividingPrimes(std::uint32_t position, const std::uint32_t* primes, const f
         if (hn::AllFalse(du, hit)) {
             continue;
         }
-        for (std::uint32_t lane = i; lane < i + lanes; ++lane) {
-            if (HitsRoot(position, primes[lane], roots1[lane], roots2[lane])) {
-                indices.push_back(lane);
-            }
-        }
+        const std::size_t before = indices.size();
+        indices.resize(before + hn::CountTrue(du, hit));
+        hn::CompressBlendedStore(hn::Iota(du, i), hit, du, indices.data() + before);
     }
     for (; i < end; ++i) {
         if (HitsRoot(position, primes[i], roots1[i], roots2[i])) {
