@@ -11,6 +11,7 @@
 #include "calc/sieve/polynomial_sieve.h"
 #include "calc/sieve/relation_store.h"
 #include "calc/sieve/square_root.h"
+#include "calc/sieve/time_left.h"
 
 #include <algorithm>
 #include <chrono>
@@ -19,7 +20,6 @@
 #include <deque>
 #include <map>
 #include <mutex>
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -105,6 +105,7 @@ public:
         done_ = &done;
         nextFamily_ = merged_;
         pending_.clear();
+        timeLeft_.Restart();
         Report(SearchStep::Sieve, static_cast<double>(Found()) / static_cast<double>(needed_));
         lastReport_ = std::chrono::steady_clock::now();
         RunSideBySide(control_.Threads(), done, [this] { Work(); });
@@ -130,35 +131,32 @@ public:
         }
         std::move(cycles->begin(), cycles->end(), std::back_inserter(columns));
         cycles.reset();
-        std::unordered_map<std::uint32_t, Relation> used;
-        for (std::size_t column = 0; column < columns.size(); ++column) {
-            if (StopDue(column, control_)) {
-                return std::nullopt;
-            }
-            for (const std::uint32_t relation : columns[column]) {
-                used.try_emplace(relation, relations_.Get(relation));
-            }
-        }
+        // The relations stay packed in their store: each is unpacked where it is read.
         SparseMatrix matrix{factorBase_.Size(), {}};
         for (std::size_t column = 0; column < columns.size(); ++column) {
             if (StopDue(column, control_)) {
                 return std::nullopt;
             }
-            matrix.columns.push_back(OddRows(columns[column], used));
+            matrix.columns.push_back(OddRows(columns[column]));
         }
         const auto dependencies = NullSpace(matrix, control_.StopToken());
         if (!dependencies) {
             return std::nullopt;
         }
+        matrix = {};
         for (const std::vector<std::uint32_t>& dependency : *dependencies) {
             if (control_.StopRequested()) {
                 return std::nullopt;
             }
-            std::vector<const Relation*> square;
+            std::vector<Relation> relations;
             for (const std::uint32_t column : dependency) {
                 for (const std::uint32_t relation : columns[column]) {
-                    square.push_back(&used.at(relation));
+                    relations.push_back(relations_.Get(relation));
                 }
+            }
+            std::vector<const Relation*> square;
+            for (const Relation& relation : relations) {
+                square.push_back(&relation);
             }
             if (std::optional<mpz_class> divisor
                 = DivisorFromSquare(n_, factorBase_.primes, square, control_.StopToken())) {
@@ -261,12 +259,11 @@ private:
     }
 
     // The rows of the factor base entries that appear an odd number of times in the column's relations.
-    std::vector<std::uint32_t> OddRows(const std::vector<std::uint32_t>& column,
-        const std::unordered_map<std::uint32_t, Relation>& used) const
+    std::vector<std::uint32_t> OddRows(const std::vector<std::uint32_t>& column) const
     {
         std::vector<std::uint32_t> factors;
         for (const std::uint32_t relation : column) {
-            const std::vector<std::uint32_t>& more = used.at(relation).factors;
+            const std::vector<std::uint32_t> more = relations_.Get(relation).factors;
             factors.insert(factors.end(), more.begin(), more.end());
         }
         std::sort(factors.begin(), factors.end());
@@ -284,7 +281,7 @@ private:
         return rows;
     }
 
-    void Report(SearchStep step, double share) const
+    void Report(SearchStep step, double share)
     {
         SearchProgress progress;
         progress.step = step;
@@ -292,8 +289,8 @@ private:
         progress.relationShare = share;
         const double elapsed
             = std::chrono::duration<double>(std::chrono::steady_clock::now() - started_).count();
-        if (step == SearchStep::Sieve && share > 0.02) {
-            progress.secondsLeft = elapsed * (1.0 - share) / share;
+        if (step == SearchStep::Sieve) {
+            progress.secondsLeft = timeLeft_.Estimate(elapsed, share);
         }
         control_.Report(progress);
     }
@@ -306,6 +303,7 @@ private:
     const int digits_;
     const std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastReport_;
+    TimeLeft timeLeft_;
 
     std::mutex mutex_;
     std::stop_source* done_ = nullptr;
