@@ -147,4 +147,9 @@ bool IsPrime(std::uint64_t n)
     return d != 0 && IsStrongLucasProbablePrime(field, d);
 }
 
+bool IsStrongProbablePrimeToBase2(std::uint64_t n)
+{
+    return n == 3 || (n > 3 && IsStrongProbablePrimeToBase2(Montgomery(n)));
+}
+
 }  // namespace teilerwerk

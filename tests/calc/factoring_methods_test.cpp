@@ -51,6 +51,21 @@ INSTANTIATE_TEST_SUITE_P(LargePrimes, IsPrimeTest,
         PrimalityCase{2305843009213693951, true}, PrimalityCase{18446744073709551557u, true},
         PrimalityCase{9007199254740881, true}));
 
+// The test alone takes every prime, turns away composites, the Carmichael numbers among them, and
+// takes the strong pseudoprimes to base 2, which only the whole test tells.
+TEST(StrongProbablePrimeTest, TakesPrimesAndBaseTwoPseudoprimesOnly)
+{
+    for (const std::uint64_t prime : {3u, 5u, 1693u, 2147483647u}) {
+        EXPECT_TRUE(IsStrongProbablePrimeToBase2(prime)) << prime;
+    }
+    EXPECT_TRUE(IsStrongProbablePrimeToBase2(18446744073709551557u));
+    for (const std::uint64_t composite : {9u, 15u, 561u, 41041u, 1681u, 5459u}) {
+        EXPECT_FALSE(IsStrongProbablePrimeToBase2(composite)) << composite;
+    }
+    EXPECT_TRUE(IsStrongProbablePrimeToBase2(2047));
+    EXPECT_TRUE(IsStrongProbablePrimeToBase2(3825123056546413051u));
+}
+
 TEST(IntegerRootTest, RootsAtTheEndsOfTheRange)
 {
     EXPECT_EQ(IntegerSquareRoot(18446744073709551615u), 4294967295u);
