@@ -3,6 +3,7 @@
 #include "calc/big/word_conversion.h"
 #include "calc/sieve/bucket_hits.h"
 #include "calc/sieve/family_roots.h"
+#include "calc/sieve/huge_prime_hits.h"
 #include "calc/sieve/root_shift.h"
 #include "calc/sieve/sieve_scan.h"
 #include "calc/word/primality.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstring>
 
 namespace teilerwerk {
@@ -24,6 +26,13 @@ constexpr std::uint32_t Unreachable = 1u << 30;
 
 // The bucket entries of a slice keep their prime's index relative to the slice's first in 16 bits.
 constexpr std::uint32_t SliceLength = 1u << 16;
+
+// The sieve's sum of logarithms, each rounded, may fall short of the bits the sieved primes take off
+// a value by this much.
+constexpr double CofactorMarginBits = 3.0;
+
+// The primes larger than the interval go to the buckets this many at a time.
+constexpr std::uint32_t HugePrimeChunk = 2048;
 
 }  // namespace
 
@@ -64,6 +73,11 @@ PolynomialSieve::PolynomialSieve(const FactorBase& factorBase, const SieveSetup&
     for (std::uint32_t i = mediumEnd_; i < hugeStart_; ++i) {
         bucketSteps_[i] = static_cast<std::uint8_t>((interval_ + primes[i] - 1) / primes[i]);
     }
+    cofactorLimitBits_
+        = std::log2(static_cast<double>(std::max(setup.largePrimeBound, setup.doubleLargePrimeBound)))
+        + CofactorMarginBits;
+    hugePositions_.resize(2 * HugePrimeChunk + HugePrimeHitsSlack);
+    hugeIndexes_.resize(2 * HugePrimeChunk + HugePrimeHitsSlack);
     inverses_.resize(mediumEnd_);
     for (std::uint32_t i = smallEnd_; i < mediumEnd_; ++i) {
         inverses_[i] = 1.0F / static_cast<float>(primes[i]);
@@ -181,14 +195,16 @@ void PolynomialSieve::FillBuckets(const RootShift& shift)
     const std::uint32_t* roots1 = roots1_.data();
     const std::uint32_t* roots2 = roots2_.data();
     const std::uint8_t* bucketSteps = bucketSteps_.data();
+    std::uint32_t* hugePositions = hugePositions_.data();
+    std::uint32_t* hugeIndexes = hugeIndexes_.data();
     const std::size_t stride = slices_.size() + 1;
     for (std::size_t slice = 0; slice < slices_.size(); ++slice) {
         for (std::uint32_t block = 0; block < blockCount; ++block) {
             sliceStarts_[block * stride + slice] = static_cast<std::uint32_t>(fill[block] - Bucket(block));
         }
         const Slice current = slices_[slice];
-        ShiftRoots(shift, current.first, current.end);
         const std::uint32_t split = std::clamp(hugeStart_, current.first, current.end);
+        ShiftRoots(shift, current.first, split);
         // As many steps as the prime can hit the interval: the count changes seldom from one prime
         // to the next, so the branches are foreseen. A root lies below p, so all steps but the last
         // fall inside; the last may go to the spare bucket.
@@ -213,21 +229,16 @@ void PolynomialSieve::FillBuckets(const RootShift& shift)
             *fill[block2] = tag | (position2 & (BlockSize - 1));
             fill[block2] += position2 < interval ? 1 : 0;
         }
-        // A prime beyond the interval hits it at most once for each root: the entry is written
-        // wherever the root falls, to a spare bucket beyond the interval, and kept only inside it.
-        for (std::uint32_t i = split; i < current.end; ++i) {
-            if (skipped[i] != 0) {
-                continue;
+        // A prime beyond the interval hits it at most once for each root: the hits come picked out
+        // of the roots, a chunk of primes at a time, so that they stay in the first level cache.
+        for (std::uint32_t chunk = split; chunk < current.end; chunk += HugePrimeChunk) {
+            const std::uint32_t hits = MoveHugePrimeRoots(primes, shift.deltas, shift.up, skipped,
+                roots1_.data(), roots2_.data(), chunk, std::min(chunk + HugePrimeChunk, current.end),
+                interval, current.first, hugePositions, hugeIndexes);
+            for (std::uint32_t hit = 0; hit < hits; ++hit) {
+                const std::uint32_t position = hugePositions[hit];
+                *fill[position >> BlockBits]++ = (hugeIndexes[hit] << 16) | (position & (BlockSize - 1));
             }
-            const std::uint32_t tag = (i - current.first) << 16;
-            const std::uint32_t root1 = roots1[i];
-            const std::uint32_t root2 = roots2[i];
-            const std::uint32_t block1 = std::min(root1 >> BlockBits, blockCount);
-            *fill[block1] = tag | (root1 & (BlockSize - 1));
-            fill[block1] += root1 < interval ? 1 : 0;
-            const std::uint32_t block2 = std::min(root2 >> BlockBits, blockCount);
-            *fill[block2] = tag | (root2 & (BlockSize - 1));
-            fill[block2] += root2 < interval ? 1 : 0;
         }
     }
     for (std::uint32_t block = 0; block < blockCount_; ++block) {
@@ -369,6 +380,12 @@ void PolynomialSieve::CheckCandidate(
     for (const std::uint32_t index : specialPrimes_) {
         divideOut(index);
     }
+    // What the sieved primes leave of the value would be too large a cofactor: the costlier
+    // division by them is spared.
+    if (static_cast<double>(mpz_sizeinbase(value_.get_mpz_t(), 2)) - sieve_[position & (BlockSize - 1)]
+        > cofactorLimitBits_) {
+        return;
+    }
     dividing_.clear();
     FindDividingPrimes(position, factorBase_.primes.data(), inverses_.data(), roots1_.data(), roots2_.data(),
         smallEnd_, mediumEnd_, dividing_);
@@ -391,7 +408,7 @@ void PolynomialSieve::CheckCandidate(
         const std::uint64_t cofactor = WordFrom(value_);
         if (cofactor < setup_.largePrimeBound) {
             relation_.largePrimes.push_back(cofactor);
-        } else if (cofactor < setup_.doubleLargePrimeBound && !IsPrime(cofactor)) {
+        } else if (cofactor < setup_.doubleLargePrimeBound && !IsStrongProbablePrimeToBase2(cofactor)) {
             const std::vector<std::uint64_t> primes = SplitIntoPrimes(cofactor, factorBase_.LargestPrime());
             if (primes.size() != 2 || primes[1] >= setup_.largePrimeBound) {
                 return;

@@ -84,6 +84,8 @@ private:
     // hits a block at most that often.
     std::array<std::uint32_t, 7> fewHitsStart_{};
     std::vector<Slice> slices_;
+    // A candidate whose value, less the bits the sieve found, has more bits than this is dropped.
+    double cofactorLimitBits_ = 0.0;
     // The float nearest 1 / p for each medium prime p.
     std::vector<float> inverses_;
     // For each prime between a block and the interval, how often a root can fall into the interval.
@@ -107,6 +109,9 @@ private:
     std::vector<std::uint8_t> sieve_;
     std::vector<std::uint32_t> candidates_;
     std::vector<LargeHit> largeHits_;
+    // The hits of a chunk of the primes larger than the interval: where, and which prime.
+    std::vector<std::uint32_t> hugePositions_;
+    std::vector<std::uint32_t> hugeIndexes_;
     std::vector<std::uint32_t> hitEntries_;
     std::vector<std::uint32_t> dividing_;
 

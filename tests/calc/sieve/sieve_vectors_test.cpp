@@ -1,6 +1,7 @@
 // The sieve's vector loops on every vector unit, against the same arithmetic done plainly: a lane
 // lost in a remainder loop or a wrong mask would cost relations without any wrong answer.
 #include "calc/sieve/bucket_hits.h"
+#include "calc/sieve/huge_prime_hits.h"
 #include "calc/sieve/root_shift.h"
 #include "calc/sieve/sieve_scan.h"
 #include "tests/calc/each_target.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
+#include <utility>
 #include <vector>
 
 namespace teilerwerk {
@@ -123,6 +125,54 @@ TEST_P(SieveVectorsTest, MovedRootsAreTheRootsPlusOrMinusTheDeltaModuloTheirPrim
         MoveRoots(primes.data(), deltas.data(), up, roots1.data(), roots2.data(), 1, end);
         EXPECT_EQ(roots1, expected1) << (up ? "up" : "down");
         EXPECT_EQ(roots2, expected2) << (up ? "up" : "down");
+    }
+}
+
+TEST_P(SieveVectorsTest, HugePrimesHitTheIntervalWhereTheirMovedRootsFallInside)
+{
+    std::mt19937 random(41);
+    constexpr std::uint32_t Interval = 5 * 32768;
+    const std::vector<std::uint32_t> primes = PrimesBetween(Interval, Interval + 6000);
+    const std::vector<std::uint32_t> deltas = RootsBelow(primes, random);
+    std::vector<std::uint8_t> skipped(primes.size());
+    for (std::size_t i = 0; i < primes.size(); i += 7) {
+        skipped[i] = 1;
+    }
+    const auto first = 2u;
+    const auto end = static_cast<std::uint32_t>(primes.size() - 3);
+    for (const int move : {0, 1, 2}) {
+        const bool up = move == 1;
+        std::vector<std::uint32_t> roots1 = RootsBelow(primes, random);
+        std::vector<std::uint32_t> roots2 = RootsBelow(primes, random);
+        std::vector<std::uint32_t> expected1 = roots1;
+        std::vector<std::uint32_t> expected2 = roots2;
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> expectedHits;
+        for (std::uint32_t i = first; i < end; ++i) {
+            const std::uint64_t p = primes[i];
+            for (std::uint32_t* root : {&expected1[i], &expected2[i]}) {
+                if (move != 0) {
+                    *root = static_cast<std::uint32_t>(
+                        up ? (*root + deltas[i]) % p : (*root + p - deltas[i]) % p);
+                }
+                if (skipped[i] == 0 && *root < Interval) {
+                    expectedHits.emplace_back(*root, i - 1);
+                }
+            }
+        }
+        std::vector<std::uint32_t> positions(2 * primes.size() + HugePrimeHitsSlack);
+        std::vector<std::uint32_t> indexes(positions.size());
+        const std::uint32_t count
+            = MoveHugePrimeRoots(primes.data(), move != 0 ? deltas.data() : nullptr, up, skipped.data(),
+                roots1.data(), roots2.data(), first, end, Interval, 1, positions.data(), indexes.data());
+        std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;
+        for (std::uint32_t hit = 0; hit < count; ++hit) {
+            hits.emplace_back(positions[hit], indexes[hit]);
+        }
+        std::sort(hits.begin(), hits.end());
+        std::sort(expectedHits.begin(), expectedHits.end());
+        EXPECT_EQ(roots1, expected1) << "move " << move;
+        EXPECT_EQ(roots2, expected2) << "move " << move;
+        EXPECT_EQ(hits, expectedHits) << "move " << move;
     }
 }
 
