@@ -298,7 +298,8 @@ void BM_BalancedSemiprimes(benchmark::State& state, int digits, int count, bool 
         state.counters["yafu_ms"] = Median(yafu) / 1000.0;
         state.counters["ratio_yafu"] = Median(ratios);
     }
-    if (digits <= MaxPariDigits) {
+    // PARI/GP's time does not change with the sieve's vector unit: the run without avx2 takes it.
+    if (digits <= MaxPariDigits && !avx2) {
         const double pari = PariPerNumber(texts, 1);
         state.counters["gp_ms"] = pari / 1000.0;
         state.counters["ratio_gp"] = pari > 0.0 ? Mean(oneThread) / pari : 0.0;
