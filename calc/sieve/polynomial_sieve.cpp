@@ -3,7 +3,6 @@
 #include "calc/big/word_conversion.h"
 #include "calc/sieve/bucket_hits.h"
 #include "calc/sieve/family_roots.h"
-#include "calc/sieve/huge_prime_hits.h"
 #include "calc/sieve/root_shift.h"
 #include "calc/sieve/sieve_scan.h"
 #include "calc/word/primality.h"

@@ -1,7 +1,6 @@
 // The sieve's vector loops on every vector unit, against the same arithmetic done plainly: a lane
 // lost in a remainder loop or a wrong mask would cost relations without any wrong answer.
 #include "calc/sieve/bucket_hits.h"
-#include "calc/sieve/huge_prime_hits.h"
 #include "calc/sieve/root_shift.h"
 #include "calc/sieve/sieve_scan.h"
 #include "tests/calc/each_target.h"
