@@ -9,6 +9,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "calc/sieve/compress_lanes-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace teilerwerk {
 namespace HWY_NAMESPACE {
@@ -46,8 +48,8 @@ void BucketHits(const std::uint32_t* entries, std::uint32_t first, std::uint32_t
             continue;
         }
         const std::size_t before = found.size();
-        found.resize(before + hn::CountTrue(d, hit));
-        hn::CompressBlendedStore(hn::Iota(d, entry), hit, d, found.data() + before);
+        found.resize(before + lanes);
+        found.resize(before + CompressLanes(d, hn::Iota(d, entry), hit, found.data() + before));
     }
     for (; entry < end; ++entry) {
         if (IsCandidate(entries[entry] & positionMask, candidates)) {

@@ -8,6 +8,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "calc/sieve/compress_lanes-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace teilerwerk {
 namespace HWY_NAMESPACE {
@@ -72,9 +74,8 @@ std::uint32_t MoveEachHuge(const std::uint32_t* primes, const std::uint32_t* del
             hn::StoreU(root, d, roots + i);
         }
         const auto inside = hn::And(sieved, hn::Lt(root, limit));
-        hn::CompressStore(root, inside, d, positions + count);
-        count += static_cast<std::uint32_t>(
-            hn::CompressStore(hn::Iota(d, i - indexBase), inside, d, indexes + count));
+        CompressLanes(d, root, inside, positions + count);
+        count += CompressLanes(d, hn::Iota(d, i - indexBase), inside, indexes + count);
     };
     std::uint32_t i = first;
     for (; i + lanes <= end; i += lanes) {

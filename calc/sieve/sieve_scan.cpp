@@ -6,6 +6,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "calc/sieve/compress_lanes-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace teilerwerk {
 namespace HWY_NAMESPACE {
@@ -79,8 +81,8 @@ void DividingPrimes(std::uint32_t position, const std::uint32_t* primes, const f
             continue;
         }
         const std::size_t before = indices.size();
-        indices.resize(before + hn::CountTrue(du, hit));
-        hn::CompressBlendedStore(hn::Iota(du, i), hit, du, indices.data() + before);
+        indices.resize(before + lanes);
+        indices.resize(before + CompressLanes(du, hn::Iota(du, i), hit, indices.data() + before));
     }
     for (; i < end; ++i) {
         if (HitsRoot(position, primes[i], roots1[i], roots2[i])) {
