@@ -47,10 +47,16 @@ int CurveDigitsBeforeSieve(const mpz_class& part, int digits)
     if (digits < 55) {
         return 10;
     }
-    if (digits < 65) {
+    // A level pays where the sieve takes longer than the curves by more than the inverse of the odds
+    // that they split the part: a quarter of the parts without a factor up to 15 digits have one of
+    // 16 to 20, which the curves find with odds of about 0.63, so at least six times as long. The
+    // curves up to 20 digits take 0.54 s at 65 digits against the sieve's 2.6 s on one thread.
+    if (digits < 67) {
         return 15;
     }
-    if (digits < 80) {
+    // A fifth of those without one up to 20 digits have one of 21 to 25, so at least eight times as
+    // long; the curves up to 25 digits take 11 s at 80 digits against the sieve's 70 s.
+    if (digits < 82) {
         return 20;
     }
     return digits < 95 ? 25 : 30;

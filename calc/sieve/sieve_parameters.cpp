@@ -24,21 +24,21 @@ constexpr std::array<TableRow, 15> Table{{
     {40, 600, 1, 40, 10},
     {45, 1000, 2, 40, 12},
     {50, 1600, 2, 50, 14},
-    {55, 2700, 2, 60, 15},
-    {60, 7000, 4, 70, 15},
-    {65, 11000, 4, 80, 15},
-    {70, 17000, 5, 90, 16},
-    {75, 22000, 6, 100, 12},
-    {80, 22000, 6, 110, 16},
-    {85, 32000, 8, 120, 17},
-    {90, 45000, 8, 130, 17},
-    {95, 65000, 10, 140, 17},
-    {100, 90000, 12, 150, 17},
+    {55, 4500, 2, 60, 15},
+    {60, 9000, 3, 70, 15},
+    {65, 15000, 3, 80, 15},
+    {70, 35000, 3, 90, 16},
+    {75, 55000, 4, 100, 16},
+    {80, 60000, 4, 110, 12},
+    {85, 70000, 4, 120, 12},
+    {90, 80000, 6, 130, 12},
+    {95, 95000, 8, 140, 12},
+    {100, 110000, 10, 150, 12},
 }};
 
-// Two large primes pay from this length on: 27 against 39 s of one thread at 75 digits; at 72 digits
-// they cost more (16 against 10 s).
-constexpr int DoubleLargePrimeDigits = 75;
+// Two large primes pay from about this length on: 73 against 79 s of one thread at 80 digits; at 75
+// digits they cost more (32 against 27 s).
+constexpr int DoubleLargePrimeDigits = 78;
 
 }  // namespace
 
