@@ -17,7 +17,9 @@ struct TableRow {
 };
 
 // Measured on products of two primes of equal length, one thread, alternating the choices in one run;
-// between two rows the sizes grow linearly with the digits.
+// between two rows the sizes grow linearly with the digits. From 90 digits the factor bases grow
+// slowly, as the relations' memory grows with them: at 90 digits 80,000 primes took 409 MB against
+// 251 MB for 45,000, for 318 against 341 s on two threads.
 constexpr std::array<TableRow, 15> Table{{
     {30, 200, 1, 30, 9},
     {35, 350, 1, 30, 9},
@@ -32,8 +34,8 @@ constexpr std::array<TableRow, 15> Table{{
     {80, 60000, 4, 110, 12},
     {85, 70000, 4, 120, 12},
     {90, 80000, 6, 130, 12},
-    {95, 95000, 8, 140, 12},
-    {100, 110000, 10, 150, 12},
+    {95, 85000, 8, 140, 12},
+    {100, 90000, 10, 150, 12},
 }};
 
 // Two large primes pay from about this length on: 73 against 79 s of one thread at 80 digits; at 75
