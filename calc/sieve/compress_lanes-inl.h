@@ -1,4 +1,5 @@
-// Included once for each vector unit that Highway supports, inside its namespace's parent.
+// For the files compiled once for each vector unit through Highway's foreach_target: included after
+// hwy/highway.h, it defines CompressLanes in each unit's namespace.
 #include <array>
 #include <bit>
 #include <cstdint>
