@@ -42,7 +42,7 @@ namespace HWY_NAMESPACE {
 
 // Stores the lanes of v that mask keeps, in order, at out, which has room for a whole vector;
 // returns how many. Highway's own compression does the same, but on vectors of up to eight lanes
-// it copies a table onto the stack at each call, which made it most of the sieve's time on AVX2.
+// it copies a table onto the stack at each call, a quarter of the sieve's time on AVX2.
 template <class D, class V, class M>
 HWY_INLINE std::uint32_t CompressLanes(D d, V v, M mask, std::uint32_t* out)
 {
