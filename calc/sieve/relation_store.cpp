@@ -1,86 +1,161 @@
 #include "calc/sieve/relation_store.h"
 
 #include <algorithm>
-#include <cstddef>
 
 namespace teilerwerk {
 namespace {
 
-// Each relation: the counts of its factors, its large primes and its root's words, then its
-// factors, its large primes (two words each, low first) and its root's words (lowest first).
-constexpr std::size_t HeaderWords = 3;
+// A relation takes a few hundred bytes at most, so chunks of a mebibyte waste little at their ends.
+constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+constexpr int OffsetBits = 32;
+constexpr std::uint64_t OffsetMask = (std::uint64_t{1} << OffsetBits) - 1;
+
+// Numbers in seven bits a byte, the lowest first, the top bit set on every byte but the last: the
+// factors' indices, stored as the steps between them in increasing order, mostly take one byte.
+void PutNumber(std::vector<std::uint8_t>& bytes, std::uint64_t number)
+{
+    while (number >= 0x80) {
+        bytes.push_back(static_cast<std::uint8_t>(number | 0x80));
+        number >>= 7;
+    }
+    bytes.push_back(static_cast<std::uint8_t>(number));
+}
+
+std::uint64_t TakeNumber(const std::uint8_t*& bytes)
+{
+    std::uint64_t number = 0;
+    for (int shift = 0;; shift += 7) {
+        const std::uint8_t byte = *bytes++;
+        number |= static_cast<std::uint64_t>(byte & 0x7f) << shift;
+        if (byte < 0x80) {
+            return number;
+        }
+    }
+}
+
+// Each relation: the count of its large primes and of its root's bytes, then the large primes in
+// increasing order, the root's bytes (lowest first), the count of its factors and the steps between
+// them in increasing order. Everything that is read while sieving comes first.
+struct Header {
+    std::uint64_t largePrimeCount;
+    std::uint64_t rootBytes;
+};
+
+Header TakeHeader(const std::uint8_t*& bytes)
+{
+    const std::uint64_t largePrimeCount = TakeNumber(bytes);
+    return Header{largePrimeCount, TakeNumber(bytes)};
+}
 
 }  // namespace
 
 void RelationStore::Add(const Relation& relation)
 {
-    starts_.push_back(words_.size());
-    const std::size_t rootWords = (mpz_sizeinbase(relation.root.get_mpz_t(), 2) + 31) / 32;
-    words_.push_back(static_cast<std::uint32_t>(relation.factors.size()));
-    words_.push_back(static_cast<std::uint32_t>(relation.largePrimes.size()));
-    words_.push_back(static_cast<std::uint32_t>(rootWords));
-    words_.insert(words_.end(), relation.factors.begin(), relation.factors.end());
+    encoded_.clear();
     std::vector<std::uint64_t> largePrimes = relation.largePrimes;
     std::sort(largePrimes.begin(), largePrimes.end());
+    const std::size_t rootBytes = mpz_sgn(relation.root.get_mpz_t()) == 0
+        ? 0
+        : (mpz_sizeinbase(relation.root.get_mpz_t(), 2) + 7) / 8;
+    PutNumber(encoded_, largePrimes.size());
+    PutNumber(encoded_, rootBytes);
     for (const std::uint64_t prime : largePrimes) {
-        words_.push_back(static_cast<std::uint32_t>(prime));
-        words_.push_back(static_cast<std::uint32_t>(prime >> 32));
+        PutNumber(encoded_, prime);
     }
-    const std::size_t rootStart = words_.size();
-    words_.resize(rootStart + rootWords);
-    mpz_export(
-        words_.data() + rootStart, nullptr, -1, sizeof(std::uint32_t), 0, 0, relation.root.get_mpz_t());
+    const std::size_t rootStart = encoded_.size();
+    encoded_.resize(rootStart + rootBytes);
+    mpz_export(encoded_.data() + rootStart, nullptr, -1, 1, 0, 0, relation.root.get_mpz_t());
+    sortedFactors_.assign(relation.factors.begin(), relation.factors.end());
+    std::sort(sortedFactors_.begin(), sortedFactors_.end());
+    PutNumber(encoded_, sortedFactors_.size());
+    std::uint32_t previous = 0;
+    for (const std::uint32_t factor : sortedFactors_) {
+        PutNumber(encoded_, factor - previous);
+        previous = factor;
+    }
+    Append(encoded_.data(), encoded_.size());
 }
 
 void RelationStore::Add(const RelationStore& other, std::size_t index)
 {
-    const std::size_t start = other.starts_[index];
-    const std::size_t end = index + 1 < other.starts_.size() ? other.starts_[index + 1] : other.words_.size();
-    starts_.push_back(words_.size());
-    words_.insert(words_.end(), other.words_.begin() + static_cast<std::ptrdiff_t>(start),
-        other.words_.begin() + static_cast<std::ptrdiff_t>(end));
+    Append(other.At(index), other.Length(index));
 }
 
 Relation RelationStore::Get(std::size_t index) const
 {
-    const std::uint32_t* words = words_.data() + starts_[index];
-    const std::uint32_t factorCount = words[0];
-    const std::uint32_t largePrimeCount = words[1];
-    const std::uint32_t rootWords = words[2];
+    const std::uint8_t* bytes = At(index);
+    const Header header = TakeHeader(bytes);
     Relation relation;
-    const std::uint32_t* factors = words + HeaderWords;
-    relation.factors.assign(factors, factors + factorCount);
-    const std::uint32_t* largePrimes = factors + factorCount;
-    for (std::uint32_t i = 0; i < largePrimeCount; ++i) {
-        relation.largePrimes.push_back(
-            largePrimes[2 * i] | static_cast<std::uint64_t>(largePrimes[2 * i + 1]) << 32);
+    for (std::uint64_t i = 0; i < header.largePrimeCount; ++i) {
+        relation.largePrimes.push_back(TakeNumber(bytes));
     }
-    mpz_import(relation.root.get_mpz_t(), rootWords, -1, sizeof(std::uint32_t), 0, 0,
-        largePrimes + 2 * largePrimeCount);
+    mpz_import(relation.root.get_mpz_t(), header.rootBytes, -1, 1, 0, 0, bytes);
+    bytes += header.rootBytes;
+    const std::uint64_t factorCount = TakeNumber(bytes);
+    relation.factors.reserve(factorCount);
+    std::uint32_t factor = 0;
+    for (std::uint64_t i = 0; i < factorCount; ++i) {
+        factor += static_cast<std::uint32_t>(TakeNumber(bytes));
+        relation.factors.push_back(factor);
+    }
     return relation;
 }
 
 std::uint64_t RelationStore::LargePrime(std::size_t index, std::size_t which) const
 {
-    const std::uint32_t* words = words_.data() + starts_[index];
-    if (which >= words[1]) {
-        return 1;
+    const std::uint8_t* bytes = At(index);
+    const Header header = TakeHeader(bytes);
+    std::uint64_t prime = 1;
+    for (std::size_t i = 0; i <= which; ++i) {
+        if (i == header.largePrimeCount) {
+            return 1;
+        }
+        prime = TakeNumber(bytes);
     }
-    const std::uint32_t* prime = words + HeaderWords + words[0] + 2 * which;
-    return prime[0] | static_cast<std::uint64_t>(prime[1]) << 32;
+    return prime;
 }
 
 std::uint64_t RelationStore::RootFingerprint(std::size_t index) const
 {
-    const std::uint32_t* words = words_.data() + starts_[index];
-    const std::uint32_t* root = words + HeaderWords + words[0] + 2 * words[1];
-    const std::uint32_t rootWords = words[2];
-    const std::uint64_t low = rootWords > 0 ? root[0] : 0;
-    const std::uint64_t high = rootWords > 1 ? root[1] : 0;
-    // A bijection, so that roots with different low words keep different fingerprints.
+    const std::uint8_t* bytes = At(index);
+    const Header header = TakeHeader(bytes);
+    for (std::uint64_t i = 0; i < header.largePrimeCount; ++i) {
+        TakeNumber(bytes);
+    }
+    std::uint64_t low = 0;
+    for (std::uint64_t i = 0; i < std::min<std::uint64_t>(header.rootBytes, 8); ++i) {
+        low |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    }
+    // A bijection, so that roots with different low bytes keep different fingerprints.
     const std::uint64_t mixed
-        = ((high << 32 | low) ^ (std::uint64_t{rootWords} << 59)) * 0x9e3779b97f4a7c15ULL;
+        = (low ^ (std::min<std::uint64_t>(header.rootBytes, 31) << 59)) * 0x9e3779b97f4a7c15ULL;
     return mixed != 0 ? mixed : 1;
+}
+
+const std::uint8_t* RelationStore::At(std::size_t index) const
+{
+    const std::uint64_t start = starts_[index];
+    return chunks_[start >> OffsetBits].data() + (start & OffsetMask);
+}
+
+std::size_t RelationStore::Length(std::size_t index) const
+{
+    const std::uint64_t start = starts_[index];
+    const bool lastInChunk
+        = index + 1 == starts_.size() || starts_[index + 1] >> OffsetBits != start >> OffsetBits;
+    const std::size_t end
+        = lastInChunk ? chunks_[start >> OffsetBits].size() : starts_[index + 1] & OffsetMask;
+    return end - (start & OffsetMask);
+}
+
+void RelationStore::Append(const std::uint8_t* bytes, std::size_t length)
+{
+    if (chunks_.empty() || chunks_.back().size() + length > chunks_.back().capacity()) {
+        chunks_.emplace_back().reserve(std::max(ChunkBytes, length));
+    }
+    std::vector<std::uint8_t>& chunk = chunks_.back();
+    starts_.push_back(static_cast<std::uint64_t>(chunks_.size() - 1) << OffsetBits | chunk.size());
+    chunk.insert(chunk.end(), bytes, bytes + length);
 }
 
 }  // namespace teilerwerk

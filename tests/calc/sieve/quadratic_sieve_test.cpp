@@ -193,6 +193,57 @@ TEST(RelationFingerprintTest, ARelationFoundTwiceIsKnownByItsRoot)
     EXPECT_EQ(seen.Insert(again.RootFingerprint(0), 0).first, 4321u);
 }
 
+// The store packs each relation into bytes: every one comes back whole, with its factors and large
+// primes in order, also the widest, and also copied into another store across its chunks.
+TEST(RelationStoreTest, GivesBackEveryRelationItHolds)
+{
+    constexpr std::uint32_t WidestIndex = 0xffffffffu;
+    constexpr std::uint64_t WidestPrime = 0xffffffffffffffc5u;
+    std::vector<Relation> relations{
+        {mpz_class(1), {}, {}},
+        {mpz_class(0), {0}, {}},
+        {mpz_class("123456789012345678901234567890123456789"), {7, 0, 7, 1, 1, WidestIndex, 2}, {101}},
+        {mpz_class(1) << 1000, {WidestIndex, WidestIndex}, {WidestPrime, 1009}},
+    };
+    gmp_randclass random(gmp_randinit_default);
+    random.seed(5);
+    for (int i = 0; i < 50000; ++i) {
+        Relation relation{random.get_z_bits(150), {}, {}};
+        for (int k = 0; k < 30; ++k) {
+            relation.factors.push_back(
+                static_cast<std::uint32_t>(mpz_class(random.get_z_bits(1 + k % 20)).get_ui()));
+        }
+        for (int k = 0; k < i % 3; ++k) {
+            relation.largePrimes.push_back(mpz_class(random.get_z_bits(40)).get_ui() | 1);
+        }
+        relations.push_back(relation);
+    }
+    RelationStore store;
+    for (const Relation& relation : relations) {
+        store.Add(relation);
+    }
+    RelationStore copy;
+    for (std::size_t i = 0; i < store.Size(); ++i) {
+        copy.Add(store, i);
+    }
+    ASSERT_EQ(copy.Size(), relations.size());
+    for (std::size_t i = 0; i < relations.size(); ++i) {
+        Relation expected = relations[i];
+        std::sort(expected.factors.begin(), expected.factors.end());
+        std::sort(expected.largePrimes.begin(), expected.largePrimes.end());
+        const Relation got = copy.Get(i);
+        ASSERT_EQ(got.root, expected.root) << i;
+        ASSERT_EQ(got.factors, expected.factors) << i;
+        ASSERT_EQ(got.largePrimes, expected.largePrimes) << i;
+        ASSERT_EQ(copy.LargePrimeCount(i), expected.largePrimes.size()) << i;
+        for (std::size_t which = 0; which < 2; ++which) {
+            ASSERT_EQ(copy.LargePrime(i, which),
+                which < expected.largePrimes.size() ? expected.largePrimes[which] : 1)
+                << i;
+        }
+    }
+}
+
 TEST(LargePrimeGraphTest, FindsEveryIndependentCycleOfSingleAndDoubleLargePrimes)
 {
     // Relation i has the large primes edges[i]; 1 stands for none.
