@@ -106,7 +106,8 @@ void RootsOfVector(Tag d, const std::uint32_t* primes, const std::uint32_t* squa
         const Vector factor = ResidueOf(d, terms.aFactors[j], p, inverses);
         after = MultiplyModulo(d, after, factor, p, inverses);
     }
-    const Vector inverseA = InverseModulo(d, after, p, inverses);
+    const Vector scaledA = terms.doubled ? BelowPrime(hn::Add(after, after), p) : after;
+    const Vector inverseA = InverseModulo(d, scaledA, p, inverses);
     Vector before = hn::Set(d, 1.0);
     Vector b = hn::Zero(d);
     for (std::size_t j = 0; j < count; ++j) {

@@ -17,12 +17,13 @@ constexpr std::array<std::uint32_t, 41> Multipliers{1, 2, 3, 5, 6, 7, 10, 11, 13
 // The odd primes whose residues the function weighs; beyond them the sum hardly changes the choice.
 constexpr std::uint32_t LargestPrime = 2000;
 
-// The expected contribution of 2 to the logarithm of a sieve value of k n, by k n's residue mod 8.
+// The expected contribution of 2 to the logarithm of a sieve value of k n, by k n's residue mod 8;
+// where it is 1 the polynomials are doubled, with values half as large.
 double TwoWeight(std::uint32_t knModEight)
 {
     const double log2 = std::log(2.0);
     if (knModEight == 1) {
-        return 2.0 * log2;
+        return 3.0 * log2;
     }
     if (knModEight == 5) {
         return log2;

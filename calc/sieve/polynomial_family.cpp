@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numeric>
 #include <utility>
 
 namespace teilerwerk {
@@ -32,9 +33,13 @@ double Log(const mpz_class& x)
 
 }  // namespace
 
+bool DoubledPolynomials(const mpz_class& kn) { return mpz_fdiv_ui(kn.get_mpz_t(), 8) == 1; }
+
 FamilyChooser::FamilyChooser(const FactorBase& factorBase, std::uint32_t halfInterval)
     : factorBase_(factorBase)
-    , targetLog_(0.5 * (Log(factorBase.kn) + std::log(2.0)) - std::log(static_cast<double>(halfInterval)))
+    , doubled_(DoubledPolynomials(factorBase.kn))
+    , targetLog_(0.5 * (Log(factorBase.kn) + std::log(2.0)) - std::log(static_cast<double>(halfInterval))
+          - (doubled_ ? std::log(2.0) : 0.0))
     , random_(0x5eed5eedULL)
 {
     const double largest = static_cast<double>(factorBase.primes.at(factorBase.Size() * 3 / 4));
@@ -140,6 +145,14 @@ PolynomialFamily FamilyChooser::FamilyOf(std::vector<std::uint32_t> factors) con
         gamma = std::min(gamma, q - gamma);
         family.bTerms.push_back(others * gamma);
         family.gammas.push_back(gamma);
+    }
+    // Every B of the family is odd or none is, as the terms' signs leave the sum's parity; adding A
+    // to the last term makes them odd.
+    family.doubled = doubled_;
+    const std::uint32_t gammaSum = std::accumulate(family.gammas.begin(), family.gammas.end(), 0u);
+    if (doubled_ && gammaSum % 2 == 0) {
+        family.bTerms.back() += family.a;
+        family.gammas.back() += factorBase_.primes.at(factors.back());
     }
     family.aFactors = std::move(factors);
     return family;

@@ -15,9 +15,11 @@ namespace teilerwerk {
 // One A of the self-initialising sieve and what its polynomials share: A is the product of the
 // factor base's primes at aFactors, and the 2^(s-1) polynomials (A x + B)^2 - k n, with B the sums
 // of ±bTerms (the last always added), all divisible by A. Each term is A / q * gamma for its factor
-// q of A, with gamma below q.
+// q of A, with gamma below 2q. Where doubled, the polynomials are (2A x + B)^2 - k n with B odd,
+// all divisible by 4A: where k n = 1 (mod 8), their values over 4A are half as large and always even.
 struct PolynomialFamily {
     mpz_class a;
+    bool doubled = false;
     std::vector<std::uint32_t> aFactors;
     std::vector<mpz_class> bTerms;
     std::vector<std::uint32_t> gammas;
@@ -25,8 +27,11 @@ struct PolynomialFamily {
     std::uint32_t PolynomialCount() const { return 1u << (bTerms.size() - 1); }
 };
 
-// Chooses the families one after another, each A near sqrt(2 k n) / M and never the same twice, in
-// the same order on every run.
+// Whether the polynomials of k n are doubled ones.
+bool DoubledPolynomials(const mpz_class& kn);
+
+// Chooses the families one after another, each A near sqrt(2 k n) / M (half that where doubled) and
+// never the same twice, in the same order on every run.
 class FamilyChooser {
 public:
     FamilyChooser(const FactorBase& factorBase, std::uint32_t halfInterval);
@@ -40,6 +45,7 @@ private:
     PolynomialFamily FamilyOf(std::vector<std::uint32_t> factors) const;
 
     const FactorBase& factorBase_;
+    const bool doubled_;
     // The logarithm of the A sought.
     double targetLog_;
     std::uint32_t factorCount_;

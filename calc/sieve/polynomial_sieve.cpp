@@ -138,7 +138,8 @@ void PolynomialSieve::StartFamily(const PolynomialFamily& family)
     next1_.assign(size, 0);
     next2_.assign(size, 0);
     deltas_.assign(terms * size, 0);
-    FamilyTerms familyTerms{.aFactors = {}, .gammas = family.gammas, .halfInterval = interval_ / 2};
+    FamilyTerms familyTerms{
+        .aFactors = {}, .gammas = family.gammas, .halfInterval = interval_ / 2, .doubled = family.doubled};
     for (const std::uint32_t index : family.aFactors) {
         familyTerms.aFactors.push_back(factorBase_.primes[index]);
     }
@@ -353,7 +354,8 @@ void PolynomialSieve::CheckCandidate(
     const PolynomialFamily& family, std::uint32_t position, RelationStore& found)
 {
     const long x = static_cast<long>(position) - static_cast<long>(interval_ / 2);
-    mpz_mul_si(root_.get_mpz_t(), family.a.get_mpz_t(), x);
+    // Where doubled, the root is 2A x + B; the value over A is then 4 times the sieved one.
+    mpz_mul_si(root_.get_mpz_t(), family.a.get_mpz_t(), family.doubled ? 2 * x : x);
     root_ += b_;
     value_ = root_ * root_ - factorBase_.kn;
     mpz_divexact(value_.get_mpz_t(), value_.get_mpz_t(), family.a.get_mpz_t());

@@ -59,8 +59,9 @@ SieveSetup SetupFor(const FactorBase& factorBase, const SieveParameters& paramet
     setup.doubleLargePrimeBound
         = parameters.doubleLargePrimes ? setup.largePrimeBound * setup.largePrimeBound / 16 : 0;
     const double halfInterval = static_cast<double>(parameters.blocks) * PolynomialSieve::BlockSize / 2;
-    // The polynomials' values reach about M sqrt(k n / 2).
-    const double largestValue = std::log2(halfInterval) + 0.5 * (Log2(factorBase.kn) - 1.0);
+    // The polynomials' values reach about M sqrt(k n / 2), half that where doubled.
+    const double largestValue = std::log2(halfInterval) + 0.5 * (Log2(factorBase.kn) - 1.0)
+        - (DoubledPolynomials(factorBase.kn) ? 1.0 : 0.0);
     const double cofactor = std::log2(static_cast<double>(
         parameters.doubleLargePrimes ? setup.doubleLargePrimeBound : setup.largePrimeBound));
     const double threshold = largestValue - cofactor - parameters.thresholdSlack;

@@ -8,6 +8,7 @@
 #include <gmpxx.h>
 
 #include <cstdint>
+#include <tuple>
 #include <vector>
 
 namespace teilerwerk {
@@ -22,18 +23,23 @@ std::uint32_t Modulo(const mpz_class& x, std::uint32_t p)
     return static_cast<std::uint32_t>(mpz_fdiv_ui(x.get_mpz_t(), p));
 }
 
-class FamilyRootsTest : public testing::TestWithParam<std::uint32_t> { };
+// A factor base size and a multiplier: RSA-100 is 3 modulo 8, and 3 times it 1, whose polynomials
+// are doubled.
+class FamilyRootsTest : public testing::TestWithParam<std::tuple<std::uint32_t, std::uint32_t>> { };
 
 // Against GMP's arithmetic, for every prime of the factor base but those that divide A; from an
 // index that no vector length divides, so that both the vectors and the last primes are met.
 TEST_P(FamilyRootsTest, MatchesTheRootsAndDeltasComputedOnWholeNumbers)
 {
-    const FactorBase factorBase = BuildFactorBase(Number, 1, GetParam()).factorBase;
+    const auto [factorBaseSize, multiplier] = GetParam();
+    const FactorBase factorBase = BuildFactorBase(Number, multiplier, factorBaseSize).factorBase;
     const std::uint32_t size = factorBase.Size();
     ASSERT_LT(factorBase.LargestPrime(), FamilyRootsPrimeLimit);
     const std::uint32_t halfInterval = 6 * 32768 / 2;
     const PolynomialFamily family = FamilyChooser(factorBase, halfInterval).Next().value();
-    FamilyTerms terms{.aFactors = {}, .gammas = family.gammas, .halfInterval = halfInterval};
+    ASSERT_EQ(family.doubled, multiplier == 3);
+    FamilyTerms terms{
+        .aFactors = {}, .gammas = family.gammas, .halfInterval = halfInterval, .doubled = family.doubled};
     for (const std::uint32_t index : family.aFactors) {
         terms.aFactors.push_back(factorBase.primes[index]);
     }
@@ -49,13 +55,17 @@ TEST_P(FamilyRootsTest, MatchesTheRootsAndDeltasComputedOnWholeNumbers)
     for (const mpz_class& term : family.bTerms) {
         b += term;
     }
+    if (family.doubled) {
+        ASSERT_TRUE(mpz_odd_p(b.get_mpz_t()));
+    }
+    const mpz_class scaledA = family.doubled ? 2 * family.a : family.a;
     for (std::uint32_t i = first; i < size; ++i) {
         const std::uint32_t p = factorBase.primes[i];
         if (Modulo(family.a, p) == 0) {
             continue;
         }
         mpz_class inverse;
-        mpz_invert(inverse.get_mpz_t(), mpz_class(family.a % p).get_mpz_t(), mpz_class(p).get_mpz_t());
+        mpz_invert(inverse.get_mpz_t(), mpz_class(scaledA % p).get_mpz_t(), mpz_class(p).get_mpz_t());
         const mpz_class root = factorBase.roots[i];
         ASSERT_EQ(roots1[i], Modulo(inverse * (root - b) + halfInterval, p)) << "p = " << p;
         ASSERT_EQ(roots2[i], Modulo(inverse * (-root - b) + halfInterval, p)) << "p = " << p;
@@ -66,7 +76,8 @@ TEST_P(FamilyRootsTest, MatchesTheRootsAndDeltasComputedOnWholeNumbers)
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(FactorBaseSizes, FamilyRootsTest, testing::Values(601u, 90000u));
+INSTANTIATE_TEST_SUITE_P(FactorBaseSizesAndMultipliers, FamilyRootsTest,
+    testing::Combine(testing::Values(601u, 90000u), testing::Values(1u, 3u)));
 
 }  // namespace
 }  // namespace teilerwerk
