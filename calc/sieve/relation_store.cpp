@@ -101,6 +101,12 @@ Relation RelationStore::Get(std::size_t index) const
     return relation;
 }
 
+std::size_t RelationStore::LargePrimeCount(std::size_t index) const
+{
+    const std::uint8_t* bytes = At(index);
+    return TakeHeader(bytes).largePrimeCount;
+}
+
 std::uint64_t RelationStore::LargePrime(std::size_t index, std::size_t which) const
 {
     const std::uint8_t* bytes = At(index);

@@ -20,7 +20,7 @@ public:
     // The relation as added, but with its factors and large primes in increasing order.
     Relation Get(std::size_t index) const;
     std::size_t Size() const { return starts_.size(); }
-    std::size_t LargePrimeCount(std::size_t index) const { return At(index)[0]; }
+    std::size_t LargePrimeCount(std::size_t index) const;
     // The relation's large primes, the smaller first; 1 where it has fewer.
     std::uint64_t LargePrime(std::size_t index, std::size_t which) const;
     // 64 bits that tell the relation's root from others, never 0: two relations with the same root
