@@ -12,8 +12,10 @@ namespace teilerwerk {
 namespace {
 
 // The factors of A are about this large where the factor base allows: large enough not to miss
-// much in the sieve, small enough for many polynomials per A.
-constexpr double PreferredFactor = 2000.0;
+// much in the sieve, small enough for many polynomials per A, over which the roots of each new A are
+// shared. Against 2,000, run side by side with it on the other core: 3.7 per cent faster at 65 digits
+// and 2.5 at 55 on AVX2, 1 per cent at 65 on AVX-512; 700 is the same as 1,000.
+constexpr double PreferredFactor = 1000.0;
 
 // Below this index the primes are too small to be factors of A.
 constexpr std::uint32_t FirstFactorIndex = 3;
