@@ -2,6 +2,7 @@
 #include "calc/sieve/family_roots.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -63,12 +64,12 @@ Vector MultiplyModulo(Tag d, Vector a, Vector b, Vector p, Vector inverses)
 Vector BelowPrime(Vector a, Vector p) { return hn::IfThenElse(hn::Ge(a, p), hn::Sub(a, p), a); }
 
 // The inverse of a modulo p as a^(p - 2); 0 for a = 0. Each lane has its own exponent, so its bits
-// are taken from the top by comparison.
-Vector InverseModulo(Tag d, Vector a, Vector p, Vector inverses)
+// are taken from the top by comparison, from the highest bit of the largest prime's.
+Vector InverseModulo(Tag d, Vector a, Vector p, Vector inverses, std::uint32_t largestPrime)
 {
     Vector exponent = hn::Sub(p, hn::Set(d, 2.0));
     Vector power = hn::Set(d, 1.0);
-    for (int bit = 25; bit >= 0; --bit) {
+    for (int bit = static_cast<int>(std::bit_width(largestPrime)) - 1; bit >= 0; --bit) {
         power = MultiplyModulo(d, power, power, p, inverses);
         const Vector place = hn::Set(d, static_cast<double>(1u << bit));
         const auto set = hn::Ge(exponent, place);
@@ -107,7 +108,7 @@ void RootsOfVector(Tag d, const std::uint32_t* primes, const std::uint32_t* squa
         after = MultiplyModulo(d, after, factor, p, inverses);
     }
     const Vector scaledA = terms.doubled ? BelowPrime(hn::Add(after, after), p) : after;
-    const Vector inverseA = InverseModulo(d, scaledA, p, inverses);
+    const Vector inverseA = InverseModulo(d, scaledA, p, inverses, *std::max_element(primes, primes + lanes));
     Vector before = hn::Set(d, 1.0);
     Vector b = hn::Zero(d);
     for (std::size_t j = 0; j < count; ++j) {
