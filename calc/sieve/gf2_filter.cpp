@@ -45,8 +45,7 @@ public:
     // none.
     bool DropExcess()
     {
-        const auto rowsInUse = static_cast<std::uint32_t>(std::count_if(
-            rowWeights_.begin(), rowWeights_.end(), [](std::uint32_t weight) { return weight > 0; }));
+        const std::uint32_t rowsInUse = RowsInUse();
         if (keptColumns_ <= rowsInUse + SurplusColumns) {
             return false;
         }
@@ -60,6 +59,12 @@ public:
             Drop(column);
         }
         return true;
+    }
+
+    std::uint32_t MissingColumns() const
+    {
+        const std::uint32_t wanted = RowsInUse() + SurplusColumns;
+        return wanted > keptColumns_ ? wanted - keptColumns_ : 0;
     }
 
     FilteredMatrix Result() const
@@ -133,6 +138,12 @@ private:
         return newRows;
     }
 
+    std::uint32_t RowsInUse() const
+    {
+        return static_cast<std::uint32_t>(std::count_if(
+            rowWeights_.begin(), rowWeights_.end(), [](std::uint32_t weight) { return weight > 0; }));
+    }
+
     std::vector<std::uint32_t> KeptColumns() const
     {
         std::vector<std::uint32_t> columns;
@@ -168,6 +179,16 @@ std::optional<FilteredMatrix> FilterMatrix(const SparseMatrix& matrix, const std
         return std::nullopt;
     }
     return pruning.Result();
+}
+
+std::optional<std::uint32_t> MissingColumns(const SparseMatrix& matrix, const std::stop_token& stop)
+{
+    ColumnPruning pruning(matrix);
+    pruning.DropSingletons();
+    if (stop.stop_requested()) {
+        return std::nullopt;
+    }
+    return pruning.MissingColumns();
 }
 
 }  // namespace teilerwerk

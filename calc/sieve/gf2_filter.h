@@ -26,4 +26,9 @@ inline constexpr std::uint32_t SurplusColumns = 96;
 // came first.
 std::optional<FilteredMatrix> FilterMatrix(const SparseMatrix& matrix, const std::stop_token& stop);
 
+// How many columns the matrix lacks for SurplusColumns beyond the rows it uses, once the columns that
+// hold a row's only 1 are left out: 0 where it has enough for FilterMatrix's dependencies. None where
+// the stop request came first.
+std::optional<std::uint32_t> MissingColumns(const SparseMatrix& matrix, const std::stop_token& stop);
+
 }  // namespace teilerwerk

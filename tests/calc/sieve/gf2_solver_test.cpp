@@ -1,3 +1,4 @@
+#include "calc/sieve/gf2_filter.h"
 #include "calc/sieve/gf2_solver.h"
 #include "tests/calc/sieve/sieve_matrices.h"
 
@@ -109,6 +110,58 @@ INSTANTIATE_TEST_SUITE_P(SmallMatrices, NullSpaceTest,
 TEST(NullSpaceTest, FindsNearly64DependenciesOfASieveMatrix)
 {
     const SparseMatrix matrix = SieveMatrix(3000, 3200, 1);
+    const std::optional<ColumnSets> sets = NullSpace(matrix, std::stop_token());
+    ASSERT_TRUE(sets.has_value());
+    EXPECT_GE(sets->size(), Nearly64);
+    ExpectDependencies(matrix, *sets);
+}
+
+struct MissingCase {
+    std::string name;
+    SparseMatrix matrix;
+    std::uint32_t missing;
+};
+
+void PrintTo(const MissingCase& missingCase, std::ostream* out) { *out << missingCase.name; }
+
+class MissingColumnsTest : public testing::TestWithParam<MissingCase> { };
+
+// Only the rows that the columns use count, and a column that alone holds a row counts for nothing.
+TEST_P(MissingColumnsTest, CountsWhatTheRowsInUseLack)
+{
+    EXPECT_EQ(MissingColumns(GetParam().matrix, std::stop_token()), GetParam().missing);
+}
+
+std::vector<std::vector<std::uint32_t>> Repeated(std::size_t count, const std::vector<std::uint32_t>& column)
+{
+    return std::vector<std::vector<std::uint32_t>>(count, column);
+}
+
+SparseMatrix WithColumn(SparseMatrix matrix, const std::vector<std::uint32_t>& column)
+{
+    matrix.columns.push_back(column);
+    return matrix;
+}
+
+INSTANTIATE_TEST_SUITE_P(Matrices, MissingColumnsTest,
+    testing::Values(MissingCase{"Enough", {2, Repeated(SurplusColumns + 2, {0, 1})}, 0},
+        MissingCase{"OneShort", {2, Repeated(SurplusColumns + 1, {0, 1})}, 1},
+        MissingCase{"UnusedRowsNeedNone", {1000, Repeated(SurplusColumns + 2, {0, 1})}, 0},
+        MissingCase{"SingletonsLeftOut", WithColumn({4, Repeated(SurplusColumns + 2, {0, 1})}, {0, 2, 3}), 0},
+        MissingCase{"FewColumns", {3, {{0, 1}, {1, 2}, {0, 2}}}, SurplusColumns}),
+    [](const testing::TestParamInfo<MissingCase>& info) { return info.param.name; });
+
+// What the sieve relies on to solve its matrix early: where no column is missing, the solver finds
+// as many dependencies as with more columns than rows.
+TEST(MissingColumnsTest, NoneMissingGivesNearly64Dependencies)
+{
+    constexpr std::uint32_t Rows = 3000;
+    std::uint32_t columns = Rows / 2;
+    while (MissingColumns(SieveMatrix(Rows, columns, 1), std::stop_token()) != 0U) {
+        columns += 10;
+    }
+    ASSERT_LT(columns, Rows);
+    const SparseMatrix matrix = SieveMatrix(Rows, columns, 1);
     const std::optional<ColumnSets> sets = NullSpace(matrix, std::stop_token());
     ASSERT_TRUE(sets.has_value());
     EXPECT_GE(sets->size(), Nearly64);
