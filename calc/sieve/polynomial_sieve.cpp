@@ -12,6 +12,7 @@
 #include <bit>
 #include <cmath>
 #include <cstring>
+#include <utility>
 
 namespace teilerwerk {
 namespace {
@@ -75,8 +76,8 @@ PolynomialSieve::PolynomialSieve(const FactorBase& factorBase, const SieveSetup&
     cofactorLimitBits_
         = std::log2(static_cast<double>(std::max(setup.largePrimeBound, setup.doubleLargePrimeBound)))
         + CofactorMarginBits;
-    hugePositions_.resize(2 * HugePrimeChunk + HugePrimeHitsSlack);
-    hugeIndexes_.resize(2 * HugePrimeChunk + HugePrimeHitsSlack);
+    hugeInside1_.resize(HugePrimeChunk / 64);
+    hugeInside2_.resize(HugePrimeChunk / 64);
     inverses_.resize(mediumEnd_);
     for (std::uint32_t i = smallEnd_; i < mediumEnd_; ++i) {
         inverses_[i] = 1.0F / static_cast<float>(primes[i]);
@@ -195,8 +196,8 @@ void PolynomialSieve::FillBuckets(const RootShift& shift)
     const std::uint32_t* roots1 = roots1_.data();
     const std::uint32_t* roots2 = roots2_.data();
     const std::uint8_t* bucketSteps = bucketSteps_.data();
-    std::uint32_t* hugePositions = hugePositions_.data();
-    std::uint32_t* hugeIndexes = hugeIndexes_.data();
+    std::uint64_t* hugeInside1 = hugeInside1_.data();
+    std::uint64_t* hugeInside2 = hugeInside2_.data();
     const std::size_t stride = slices_.size() + 1;
     for (std::size_t slice = 0; slice < slices_.size(); ++slice) {
         for (std::uint32_t block = 0; block < blockCount; ++block) {
@@ -229,15 +230,23 @@ void PolynomialSieve::FillBuckets(const RootShift& shift)
             *fill[block2] = tag | (position2 & (BlockSize - 1));
             fill[block2] += position2 < interval ? 1 : 0;
         }
-        // A prime beyond the interval hits it at most once for each root: the hits come picked out
-        // of the roots, a chunk of primes at a time, so that they stay in the first level cache.
+        // A prime beyond the interval hits it at most once for each root: the hits come marked
+        // among the roots, a chunk of primes at a time, so that they stay in the first level cache.
         for (std::uint32_t chunk = split; chunk < current.end; chunk += HugePrimeChunk) {
-            const std::uint32_t hits = MoveHugePrimeRoots(primes, shift.deltas, shift.up, skipped,
-                roots1_.data(), roots2_.data(), chunk, std::min(chunk + HugePrimeChunk, current.end),
-                interval, current.first, hugePositions, hugeIndexes);
-            for (std::uint32_t hit = 0; hit < hits; ++hit) {
-                const std::uint32_t position = hugePositions[hit];
-                *fill[position >> BlockBits]++ = (hugeIndexes[hit] << 16) | (position & (BlockSize - 1));
+            const std::uint32_t chunkEnd = std::min(chunk + HugePrimeChunk, current.end);
+            MoveHugePrimeRoots(primes, shift.deltas, shift.up, skipped, roots1_.data(), roots2_.data(), chunk,
+                chunkEnd, interval, hugeInside1, hugeInside2);
+            for (const auto& [inside, roots] :
+                {std::pair{hugeInside1, roots1}, std::pair{hugeInside2, roots2}}) {
+                for (std::uint32_t word = 0; word < (chunkEnd - chunk + 63) / 64; ++word) {
+                    for (std::uint64_t bits = inside[word]; bits != 0; bits &= bits - 1) {
+                        const std::uint32_t i
+                            = chunk + 64 * word + static_cast<std::uint32_t>(std::countr_zero(bits));
+                        const std::uint32_t position = roots[i];
+                        *fill[position >> BlockBits]++
+                            = ((i - current.first) << 16) | (position & (BlockSize - 1));
+                    }
+                }
             }
         }
     }

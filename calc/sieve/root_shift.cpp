@@ -2,13 +2,13 @@
 #include "calc/sieve/root_shift.h"
 
 #include <algorithm>
+#include <array>
+#include <utility>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "calc/sieve/root_shift.cpp"
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
-
-#include "calc/sieve/compress_lanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace teilerwerk {
@@ -54,49 +54,53 @@ void MoveEach(const std::uint32_t* primes, const std::uint32_t* deltas, std::uin
     }
 }
 
-// Most roots of a prime far larger than the interval fall outside it: the few inside are picked
-// out of each vector by compression, and only they go on to the buckets one by one.
+// Most roots of a prime far larger than the interval fall outside it: each vector's few inside
+// become bits of a word, which the caller walks, rather than lanes compressed into arrays.
 template <bool up, bool move>
-std::uint32_t MoveEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas,
-    const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, std::uint32_t interval, std::uint32_t indexBase, std::uint32_t* positions,
-    std::uint32_t* indexes)
+void MoveEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
+    std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first, std::uint32_t end,
+    std::uint32_t interval, std::uint64_t* inside1, std::uint64_t* inside2)
 {
     const hn::ScalableTag<std::uint32_t> d;
     const hn::Rebind<std::uint8_t, decltype(d)> bytes;
+    // A power of two up to 64, so that each vector's bits lie in one word.
     const auto lanes = static_cast<std::uint32_t>(hn::Lanes(d));
     const auto limit = hn::Set(d, interval);
-    std::uint32_t count = 0;
-    const auto keep = [&](std::uint32_t* roots, std::uint32_t i, auto p, auto delta, auto sieved) {
-        auto root = hn::LoadU(d, roots + i);
-        if constexpr (move) {
-            root = MovedVector<up>(root, delta, p);
-            hn::StoreU(root, d, roots + i);
-        }
-        const auto inside = hn::And(sieved, hn::Lt(root, limit));
-        CompressLanes(d, root, inside, positions + count);
-        count += CompressLanes(d, hn::Iota(d, i - indexBase), inside, indexes + count);
-    };
+    std::fill_n(inside1, (end - first + 63) / 64, 0);
+    std::fill_n(inside2, (end - first + 63) / 64, 0);
+    const auto keep
+        = [&](std::uint32_t* roots, std::uint32_t i, auto p, auto delta, auto sieved, std::uint64_t* inside) {
+              auto root = hn::LoadU(d, roots + i);
+              if constexpr (move) {
+                  root = MovedVector<up>(root, delta, p);
+                  hn::StoreU(root, d, roots + i);
+              }
+              std::array<std::uint8_t, 8> maskBytes{};
+              hn::StoreMaskBits(d, hn::And(sieved, hn::Lt(root, limit)), maskBytes.data());
+              std::uint64_t bits = 0;
+              for (std::uint32_t byte = 0; byte < (lanes + 7) / 8; ++byte) {
+                  bits |= std::uint64_t{maskBytes[byte]} << (8 * byte);
+              }
+              inside[(i - first) / 64] |= bits << ((i - first) % 64);
+          };
     std::uint32_t i = first;
     for (; i + lanes <= end; i += lanes) {
         const auto p = hn::LoadU(d, primes + i);
         const auto delta = move ? hn::LoadU(d, deltas + i) : hn::Zero(d);
         const auto sieved = hn::Eq(hn::PromoteTo(d, hn::LoadU(bytes, skipped + i)), hn::Zero(d));
-        keep(roots1, i, p, delta, sieved);
-        keep(roots2, i, p, delta, sieved);
+        keep(roots1, i, p, delta, sieved, inside1);
+        keep(roots2, i, p, delta, sieved, inside2);
     }
     for (; i < end; ++i) {
-        for (std::uint32_t* roots : {roots1, roots2}) {
+        for (const auto& [roots, inside] : {std::pair{roots1, inside1}, std::pair{roots2, inside2}}) {
             if constexpr (move) {
                 roots[i] = Moved(roots[i], deltas[i], primes[i], up);
             }
             if (skipped[i] == 0 && roots[i] < interval) {
-                positions[count] = roots[i];
-                indexes[count++] = i - indexBase;
+                inside[(i - first) / 64] |= std::uint64_t{1} << ((i - first) % 64);
             }
         }
     }
-    return count;
 }
 
 }  // namespace
@@ -111,21 +115,20 @@ void MoveRootsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool 
     }
 }
 
-std::uint32_t MoveHugePrimeRootsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
+void MoveHugePrimeRootsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, std::uint32_t interval, std::uint32_t indexBase, std::uint32_t* positions,
-    std::uint32_t* indexes)
+    std::uint32_t end, std::uint32_t interval, std::uint64_t* inside1, std::uint64_t* inside2)
 {
     if (deltas == nullptr) {
-        return MoveEachHuge<true, false>(
-            primes, deltas, skipped, roots1, roots2, first, end, interval, indexBase, positions, indexes);
+        MoveEachHuge<true, false>(
+            primes, deltas, skipped, roots1, roots2, first, end, interval, inside1, inside2);
+    } else if (up) {
+        MoveEachHuge<true, true>(
+            primes, deltas, skipped, roots1, roots2, first, end, interval, inside1, inside2);
+    } else {
+        MoveEachHuge<false, true>(
+            primes, deltas, skipped, roots1, roots2, first, end, interval, inside1, inside2);
     }
-    if (up) {
-        return MoveEachHuge<true, true>(
-            primes, deltas, skipped, roots1, roots2, first, end, interval, indexBase, positions, indexes);
-    }
-    return MoveEachHuge<false, true>(
-        primes, deltas, skipped, roots1, roots2, first, end, interval, indexBase, positions, indexes);
 }
 
 }  // namespace HWY_NAMESPACE
@@ -144,13 +147,12 @@ void MoveRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up
     HWY_DYNAMIC_DISPATCH(MoveRootsBy)(primes, deltas, up, roots1, roots2, first, end);
 }
 
-std::uint32_t MoveHugePrimeRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
+void MoveHugePrimeRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, std::uint32_t interval, std::uint32_t indexBase, std::uint32_t* positions,
-    std::uint32_t* indexes)
+    std::uint32_t end, std::uint32_t interval, std::uint64_t* inside1, std::uint64_t* inside2)
 {
-    return HWY_DYNAMIC_DISPATCH(MoveHugePrimeRootsBy)(
-        primes, deltas, up, skipped, roots1, roots2, first, end, interval, indexBase, positions, indexes);
+    HWY_DYNAMIC_DISPATCH(MoveHugePrimeRootsBy)
+    (primes, deltas, up, skipped, roots1, roots2, first, end, interval, inside1, inside2);
 }
 
 }  // namespace teilerwerk

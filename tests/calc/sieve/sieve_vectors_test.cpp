@@ -154,18 +154,23 @@ TEST_P(SieveVectorsTest, HugePrimesHitTheIntervalWhereTheirMovedRootsFallInside)
                         up ? (*root + deltas[i]) % p : (*root + p - deltas[i]) % p);
                 }
                 if (skipped[i] == 0 && *root < Interval) {
-                    expectedHits.emplace_back(*root, i - 1);
+                    expectedHits.emplace_back(*root, i);
                 }
             }
         }
-        std::vector<std::uint32_t> positions(2 * primes.size() + HugePrimeHitsSlack);
-        std::vector<std::uint32_t> indexes(positions.size());
-        const std::uint32_t count
-            = MoveHugePrimeRoots(primes.data(), move != 0 ? deltas.data() : nullptr, up, skipped.data(),
-                roots1.data(), roots2.data(), first, end, Interval, 1, positions.data(), indexes.data());
+        std::vector<std::uint64_t> inside1((end - first + 63) / 64, ~std::uint64_t{0});
+        std::vector<std::uint64_t> inside2(inside1);
+        MoveHugePrimeRoots(primes.data(), move != 0 ? deltas.data() : nullptr, up, skipped.data(),
+            roots1.data(), roots2.data(), first, end, Interval, inside1.data(), inside2.data());
         std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;
-        for (std::uint32_t hit = 0; hit < count; ++hit) {
-            hits.emplace_back(positions[hit], indexes[hit]);
+        // A bit past end would be a hit the caller takes for real.
+        for (std::uint32_t bit = 0; bit < 64 * inside1.size(); ++bit) {
+            const std::uint32_t i = first + bit;
+            for (const auto& [inside, roots] : {std::pair{&inside1, &roots1}, std::pair{&inside2, &roots2}}) {
+                if (((*inside)[bit / 64] >> (bit % 64) & 1) != 0) {
+                    hits.emplace_back(i < end ? (*roots)[i] : Interval, i);
+                }
+            }
         }
         std::sort(hits.begin(), hits.end());
         std::sort(expectedHits.begin(), expectedHits.end());
