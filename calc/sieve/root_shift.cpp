@@ -61,9 +61,9 @@ void MoveEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, cons
     std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first, std::uint32_t end,
     std::uint32_t interval, std::uint64_t* inside1, std::uint64_t* inside2)
 {
-    const hn::ScalableTag<std::uint32_t> d;
+    // At most 64 lanes, a power of two, so that each vector's bits lie in one word.
+    const hn::CappedTag<std::uint32_t, 64> d;
     const hn::Rebind<std::uint8_t, decltype(d)> bytes;
-    // A power of two up to 64, so that each vector's bits lie in one word.
     const auto lanes = static_cast<std::uint32_t>(hn::Lanes(d));
     const auto limit = hn::Set(d, interval);
     std::fill_n(inside1, (end - first + 63) / 64, 0);
