@@ -76,6 +76,7 @@ PolynomialSieve::PolynomialSieve(const FactorBase& factorBase, const SieveSetup&
     cofactorLimitBits_
         = std::log2(static_cast<double>(std::max(setup.largePrimeBound, setup.doubleLargePrimeBound)))
         + CofactorMarginBits;
+    surelyPrimeBelow_ = std::uint64_t{factorBase.LargestPrime()} * factorBase.LargestPrime();
     hugeInside1_.resize(HugePrimeChunk / 64);
     hugeInside2_.resize(HugePrimeChunk / 64);
     inverses_.resize(mediumEnd_);
@@ -418,7 +419,8 @@ void PolynomialSieve::CheckCandidate(
         const std::uint64_t cofactor = WordFrom(value_);
         if (cofactor < setup_.largePrimeBound) {
             relation_.largePrimes.push_back(cofactor);
-        } else if (cofactor < setup_.doubleLargePrimeBound && !IsStrongProbablePrimeToBase2(cofactor)) {
+        } else if (cofactor < setup_.doubleLargePrimeBound && cofactor >= surelyPrimeBelow_
+            && !IsStrongProbablePrimeToBase2(cofactor)) {
             const std::vector<std::uint64_t> primes = SplitIntoPrimes(cofactor, factorBase_.LargestPrime());
             if (primes.size() != 2 || primes[1] >= setup_.largePrimeBound) {
                 return;

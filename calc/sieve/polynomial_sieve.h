@@ -86,6 +86,9 @@ private:
     std::vector<Slice> slices_;
     // A candidate whose value, less the bits the sieve found, has more bits than this is dropped.
     double cofactorLimitBits_ = 0.0;
+    // A cofactor below this, the square of the base's largest prime, is a prime: no prime of the
+    // base divides it.
+    std::uint64_t surelyPrimeBelow_ = 0;
     // The float nearest 1 / p for each medium prime p.
     std::vector<float> inverses_;
     // For each prime between a block and the interval, how often a root can fall into the interval.
