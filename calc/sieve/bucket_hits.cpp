@@ -43,8 +43,8 @@ void AppendHits(D d, std::uint32_t entry, V positions, const std::vector<std::ui
 
 // A block has few candidates and many entries: each vector of entries is compared with every
 // candidate, and the indices of the entries that match are stored compressed. Positions of 16 bits
-// go two to a lane, so that a comparison takes twice the entries; those of a pair of vectors that
-// holds a hit are compared again one by one.
+// go two to a lane, so that a comparison takes twice the entries; where a pair of vectors holds a
+// hit, each of the two is compared again on its own.
 void BucketHits(const std::uint32_t* entries, std::uint32_t first, std::uint32_t end,
     std::uint32_t positionMask, const std::vector<std::uint32_t>& candidates,
     std::vector<std::uint32_t>& found)
