@@ -48,7 +48,8 @@ HWY_INLINE std::uint32_t CompressLanes(D d, V v, M mask, std::uint32_t* out)
 {
     namespace hn = hwy::HWY_NAMESPACE;
     if constexpr (hn::MaxLanes(D{}) > 8) {
-        return static_cast<std::uint32_t>(hn::CompressStore(v, mask, d, out));
+        hn::StoreU(hn::Compress(v, mask), d, out);
+        return static_cast<std::uint32_t>(hn::CountTrue(d, mask));
     } else {
         std::uint8_t bits[8] = {};
         hn::StoreMaskBits(d, mask, bits);

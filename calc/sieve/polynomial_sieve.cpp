@@ -31,8 +31,8 @@ constexpr std::uint32_t SliceLength = 1u << 16;
 // a value by this much.
 constexpr double CofactorMarginBits = 3.0;
 
-// The primes larger than the interval go to the buckets this many at a time.
-constexpr std::uint32_t HugePrimeChunk = 2048;
+// A bucket is filled a whole vector at a time, of at most this many entries.
+constexpr std::uint32_t VectorSlack = 64;
 
 }  // namespace
 
@@ -65,9 +65,9 @@ PolynomialSieve::PolynomialSieve(const FactorBase& factorBase, const SieveSetup&
     }
     sliceStarts_.resize(blockCount_ * (slices_.size() + 1));
     // Each root of a prime larger than a block falls into a block at most once.
-    bucketCapacity_ = 2 * (factorBase.Size() - mediumEnd_);
-    buckets_
-        = std::make_unique_for_overwrite<std::uint32_t[]>(std::size_t{bucketCapacity_} * blockCount_ + 1);
+    bucketCapacity_ = 2 * (factorBase.Size() - mediumEnd_) + VectorSlack;
+    buckets_ = std::make_unique_for_overwrite<std::uint32_t[]>(
+        std::size_t{bucketCapacity_} * blockCount_ + VectorSlack);
     hugeStart_ = std::max(mediumEnd_, firstAtLeast(interval_));
     bucketSteps_.resize(hugeStart_);
     for (std::uint32_t i = mediumEnd_; i < hugeStart_; ++i) {
@@ -77,8 +77,6 @@ PolynomialSieve::PolynomialSieve(const FactorBase& factorBase, const SieveSetup&
         = std::log2(static_cast<double>(std::max(setup.largePrimeBound, setup.doubleLargePrimeBound)))
         + CofactorMarginBits;
     surelyPrimeBelow_ = std::uint64_t{factorBase.LargestPrime()} * factorBase.LargestPrime();
-    hugeInside1_.resize(HugePrimeChunk / 64);
-    hugeInside2_.resize(HugePrimeChunk / 64);
     inverses_.resize(mediumEnd_);
     for (std::uint32_t i = smallEnd_; i < mediumEnd_; ++i) {
         inverses_[i] = 1.0F / static_cast<float>(primes[i]);
@@ -197,8 +195,6 @@ void PolynomialSieve::FillBuckets(const RootShift& shift)
     const std::uint32_t* roots1 = roots1_.data();
     const std::uint32_t* roots2 = roots2_.data();
     const std::uint8_t* bucketSteps = bucketSteps_.data();
-    std::uint64_t* hugeInside1 = hugeInside1_.data();
-    std::uint64_t* hugeInside2 = hugeInside2_.data();
     const std::size_t stride = slices_.size() + 1;
     for (std::size_t slice = 0; slice < slices_.size(); ++slice) {
         for (std::uint32_t block = 0; block < blockCount; ++block) {
@@ -231,25 +227,8 @@ void PolynomialSieve::FillBuckets(const RootShift& shift)
             *fill[block2] = tag | (position2 & (BlockSize - 1));
             fill[block2] += position2 < interval ? 1 : 0;
         }
-        // A prime beyond the interval hits it at most once for each root: the hits come marked
-        // among the roots, a chunk of primes at a time, so that they stay in the first level cache.
-        for (std::uint32_t chunk = split; chunk < current.end; chunk += HugePrimeChunk) {
-            const std::uint32_t chunkEnd = std::min(chunk + HugePrimeChunk, current.end);
-            MoveHugePrimeRoots(primes, shift.deltas, shift.up, skipped, roots1_.data(), roots2_.data(), chunk,
-                chunkEnd, interval, hugeInside1, hugeInside2);
-            for (const auto& [inside, roots] :
-                {std::pair{hugeInside1, roots1}, std::pair{hugeInside2, roots2}}) {
-                for (std::uint32_t word = 0; word < (chunkEnd - chunk + 63) / 64; ++word) {
-                    for (std::uint64_t bits = inside[word]; bits != 0; bits &= bits - 1) {
-                        const std::uint32_t i
-                            = chunk + 64 * word + static_cast<std::uint32_t>(std::countr_zero(bits));
-                        const std::uint32_t position = roots[i];
-                        *fill[position >> BlockBits]++
-                            = ((i - current.first) << 16) | (position & (BlockSize - 1));
-                    }
-                }
-            }
-        }
+        FillHugePrimeBuckets(primes, shift.deltas, shift.up, skipped, roots1_.data(), roots2_.data(), split,
+            current.end, HugePrimeBuckets{BlockBits, blockCount, interval, current.first, fill.data()});
     }
     for (std::uint32_t block = 0; block < blockCount_; ++block) {
         sliceStarts_[block * stride + slices_.size()]

@@ -112,10 +112,6 @@ private:
     std::vector<std::uint8_t> sieve_;
     std::vector<std::uint32_t> candidates_;
     std::vector<LargeHit> largeHits_;
-    // For a chunk of the primes larger than the interval, a bit for each whose first or second
-    // root falls inside it.
-    std::vector<std::uint64_t> hugeInside1_;
-    std::vector<std::uint64_t> hugeInside2_;
     std::vector<std::uint32_t> hitEntries_;
     std::vector<std::uint32_t> dividing_;
 

@@ -10,6 +10,8 @@
 #include <hwy/foreach_target.h>  // IWYU pragma: keep
 #include <hwy/highway.h>
 
+#include "calc/sieve/compress_lanes-inl.h"
+
 HWY_BEFORE_NAMESPACE();
 namespace teilerwerk {
 namespace HWY_NAMESPACE {
@@ -54,52 +56,118 @@ void MoveEach(const std::uint32_t* primes, const std::uint32_t* deltas, std::uin
     }
 }
 
-// Most roots of a prime far larger than the interval fall outside it: each vector's few inside
-// become bits of a word, which the caller walks, rather than lanes compressed into arrays.
-template <bool up, bool move>
-void MoveEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
+// Where a root falls inside the interval, its entry goes to the bucket of its block: for each
+// block, the lanes of both roots that fall into it are stored compressed, without a branch. For a
+// few blocks, fixedBlocks of them, the buckets' ends stay in registers.
+template <bool up, bool move, std::uint32_t fixedBlocks>
+void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
     std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first, std::uint32_t end,
-    std::uint32_t interval, std::uint64_t* inside1, std::uint64_t* inside2)
+    const HugePrimeBuckets& buckets)
 {
-    // At most 64 lanes, a power of two, so that each vector's bits lie in one word.
-    const hn::CappedTag<std::uint32_t, 64> d;
+    const hn::ScalableTag<std::uint32_t> d;
     const hn::Rebind<std::uint8_t, decltype(d)> bytes;
     const auto lanes = static_cast<std::uint32_t>(hn::Lanes(d));
-    const auto limit = hn::Set(d, interval);
-    std::fill_n(inside1, (end - first + 63) / 64, 0);
-    std::fill_n(inside2, (end - first + 63) / 64, 0);
-    const auto keep
-        = [&](std::uint32_t* roots, std::uint32_t i, auto p, auto delta, auto sieved, std::uint64_t* inside) {
-              auto root = hn::LoadU(d, roots + i);
-              if constexpr (move) {
-                  root = MovedVector<up>(root, delta, p);
-                  hn::StoreU(root, d, roots + i);
-              }
-              std::array<std::uint8_t, 8> maskBytes{};
-              hn::StoreMaskBits(d, hn::And(sieved, hn::Lt(root, limit)), maskBytes.data());
-              std::uint64_t bits = 0;
-              for (std::uint32_t byte = 0; byte < (lanes + 7) / 8; ++byte) {
-                  bits |= std::uint64_t{maskBytes[byte]} << (8 * byte);
-              }
-              inside[(i - first) / 64] |= bits << ((i - first) % 64);
-          };
+    const std::uint32_t positionMask = (1u << buckets.blockBits) - 1;
+    const std::uint32_t blocks = fixedBlocks > 0 ? fixedBlocks : buckets.blocks;
+    const auto limit = hn::Set(d, buckets.interval);
+    const auto lane = hn::Iota(d, 0);
+    std::array<std::uint32_t*, fixedBlocks> local{};
+    std::copy_n(buckets.fill, fixedBlocks, local.begin());
+    const auto fill = [&](std::uint32_t b) -> std::uint32_t*& {
+        if constexpr (fixedBlocks > 0) {
+            return local[b];
+        } else {
+            return buckets.fill[b];
+        }
+    };
+    // With many blocks, the entries inside go first to a buffer with their blocks, and from there
+    // to the buckets, a run of them at a time.
+    constexpr std::uint32_t PendingCapacity = 512;
+    HWY_ALIGN std::uint32_t pendingEntries[fixedBlocks > 0 ? 1 : PendingCapacity];
+    HWY_ALIGN std::uint32_t pendingBlocks[fixedBlocks > 0 ? 1 : PendingCapacity];
+    std::uint32_t pending = 0;
+    const auto flush = [&] {
+        for (std::uint32_t k = 0; k < pending; ++k) {
+            *fill(pendingBlocks[k])++ = pendingEntries[k];
+        }
+        pending = 0;
+    };
+    const auto moved = [&](std::uint32_t* roots, std::uint32_t i, auto p, auto delta) {
+        auto root = hn::LoadU(d, roots + i);
+        if constexpr (move) {
+            root = MovedVector<up>(root, delta, p);
+            hn::StoreU(root, d, roots + i);
+        }
+        return root;
+    };
     std::uint32_t i = first;
     for (; i + lanes <= end; i += lanes) {
         const auto p = hn::LoadU(d, primes + i);
         const auto delta = move ? hn::LoadU(d, deltas + i) : hn::Zero(d);
         const auto sieved = hn::Eq(hn::PromoteTo(d, hn::LoadU(bytes, skipped + i)), hn::Zero(d));
-        keep(roots1, i, p, delta, sieved, inside1);
-        keep(roots2, i, p, delta, sieved, inside2);
+        const auto root1 = moved(roots1, i, p, delta);
+        const auto root2 = moved(roots2, i, p, delta);
+        const auto inside1 = hn::And(sieved, hn::Lt(root1, limit));
+        const auto inside2 = hn::And(sieved, hn::Lt(root2, limit));
+        const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
+        const auto entries1 = hn::Or(tags, hn::And(root1, hn::Set(d, positionMask)));
+        const auto entries2 = hn::Or(tags, hn::And(root2, hn::Set(d, positionMask)));
+        const auto block1 = hn::ShiftRightSame(root1, static_cast<int>(buckets.blockBits));
+        const auto block2 = hn::ShiftRightSame(root2, static_cast<int>(buckets.blockBits));
+        if constexpr (fixedBlocks > 0) {
+#pragma GCC unroll 8
+            for (std::uint32_t b = 0; b < blocks; ++b) {
+                std::uint32_t*& out = fill(b);
+                out += CompressLanes(d, entries1, hn::And(inside1, hn::Eq(block1, hn::Set(d, b))), out);
+                out += CompressLanes(d, entries2, hn::And(inside2, hn::Eq(block2, hn::Set(d, b))), out);
+            }
+        } else {
+            CompressLanes(d, block1, inside1, pendingBlocks + pending);
+            pending += CompressLanes(d, entries1, inside1, pendingEntries + pending);
+            CompressLanes(d, block2, inside2, pendingBlocks + pending);
+            pending += CompressLanes(d, entries2, inside2, pendingEntries + pending);
+            if (pending > PendingCapacity - 2 * lanes) {
+                flush();
+            }
+        }
+    }
+    if constexpr (fixedBlocks == 0) {
+        flush();
     }
     for (; i < end; ++i) {
-        for (const auto& [roots, inside] : {std::pair{roots1, inside1}, std::pair{roots2, inside2}}) {
+        for (std::uint32_t* roots : {roots1, roots2}) {
             if constexpr (move) {
                 roots[i] = Moved(roots[i], deltas[i], primes[i], up);
             }
-            if (skipped[i] == 0 && roots[i] < interval) {
-                inside[(i - first) / 64] |= std::uint64_t{1} << ((i - first) % 64);
+            const std::uint32_t position = roots[i];
+            if (skipped[i] == 0 && position < buckets.interval) {
+                *fill(position >> buckets.blockBits)++
+                    = ((i - buckets.tagFirst) << 16) | (position & positionMask);
             }
         }
+    }
+    std::copy_n(local.begin(), fixedBlocks, buckets.fill);
+}
+
+template <bool up, bool move>
+void FillEachHugeInBlocks(const std::uint32_t* primes, const std::uint32_t* deltas,
+    const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
+    std::uint32_t end, const HugePrimeBuckets& buckets)
+{
+    // Measured: with 8 lanes, the buffer is the faster also for few blocks.
+    const bool wide = hn::Lanes(hn::ScalableTag<std::uint32_t>{}) >= 16;
+    switch (wide ? buckets.blocks : 0) {
+    case 2:
+        FillEachHuge<up, move, 2>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+        break;
+    case 3:
+        FillEachHuge<up, move, 3>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+        break;
+    case 4:
+        FillEachHuge<up, move, 4>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+        break;
+    default:
+        FillEachHuge<up, move, 0>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
     }
 }
 
@@ -115,19 +183,16 @@ void MoveRootsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool 
     }
 }
 
-void MoveHugePrimeRootsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
+void FillHugePrimeBucketsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, std::uint32_t interval, std::uint64_t* inside1, std::uint64_t* inside2)
+    std::uint32_t end, const HugePrimeBuckets& buckets)
 {
     if (deltas == nullptr) {
-        MoveEachHuge<true, false>(
-            primes, deltas, skipped, roots1, roots2, first, end, interval, inside1, inside2);
+        FillEachHugeInBlocks<true, false>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
     } else if (up) {
-        MoveEachHuge<true, true>(
-            primes, deltas, skipped, roots1, roots2, first, end, interval, inside1, inside2);
+        FillEachHugeInBlocks<true, true>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
     } else {
-        MoveEachHuge<false, true>(
-            primes, deltas, skipped, roots1, roots2, first, end, interval, inside1, inside2);
+        FillEachHugeInBlocks<false, true>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
     }
 }
 
@@ -139,7 +204,7 @@ HWY_AFTER_NAMESPACE();
 namespace teilerwerk {
 
 HWY_EXPORT(MoveRootsBy);
-HWY_EXPORT(MoveHugePrimeRootsBy);
+HWY_EXPORT(FillHugePrimeBucketsBy);
 
 void MoveRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up, std::uint32_t* roots1,
     std::uint32_t* roots2, std::uint32_t first, std::uint32_t end)
@@ -147,12 +212,12 @@ void MoveRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up
     HWY_DYNAMIC_DISPATCH(MoveRootsBy)(primes, deltas, up, roots1, roots2, first, end);
 }
 
-void MoveHugePrimeRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
+void FillHugePrimeBuckets(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, std::uint32_t interval, std::uint64_t* inside1, std::uint64_t* inside2)
+    std::uint32_t end, const HugePrimeBuckets& buckets)
 {
-    HWY_DYNAMIC_DISPATCH(MoveHugePrimeRootsBy)
-    (primes, deltas, up, skipped, roots1, roots2, first, end, interval, inside1, inside2);
+    HWY_DYNAMIC_DISPATCH(FillHugePrimeBucketsBy)
+    (primes, deltas, up, skipped, roots1, roots2, first, end, buckets);
 }
 
 }  // namespace teilerwerk

@@ -9,13 +9,24 @@ namespace teilerwerk {
 void MoveRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up, std::uint32_t* roots1,
     std::uint32_t* roots2, std::uint32_t first, std::uint32_t end);
 
-// The roots of the primes from first to end, each larger than the sieve's interval, for the next
-// polynomial: each root moves by its delta modulo its prime, up or down (not at all where deltas
-// is null). Bit k of word w of inside1 (inside2) is set where the prime first + 64 w + k is not
-// skipped and its first (second) root falls inside the interval, below interval; both hold
-// (end - first + 63) / 64 words. Runs on the widest vector unit this CPU has.
-void MoveHugePrimeRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
+// Where the roots of the primes larger than the interval go.
+struct HugePrimeBuckets {
+    std::uint32_t blockBits;
+    std::uint32_t blocks;
+    std::uint32_t interval;
+    // An entry keeps its prime's index less this in its upper 16 bits.
+    std::uint32_t tagFirst;
+    // For each block, where its bucket's next entry goes; a whole vector may be written there.
+    std::uint32_t** fill;
+};
+
+// Moves the roots of the primes from first to end, each larger than the interval, by their deltas
+// modulo their primes, up or down (not at all where deltas is null), and appends an entry for each
+// root of a prime not skipped that falls inside the interval to its block's bucket: the prime's
+// index less tagFirst in the upper 16 bits, the position within the block in the lower. Runs on
+// the widest vector unit this CPU has.
+void FillHugePrimeBuckets(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, std::uint32_t interval, std::uint64_t* inside1, std::uint64_t* inside2);
+    std::uint32_t end, const HugePrimeBuckets& buckets);
 
 }  // namespace teilerwerk

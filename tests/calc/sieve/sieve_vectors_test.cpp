@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <cstdint>
 #include <random>
-#include <utility>
 #include <vector>
 
 namespace teilerwerk {
@@ -127,56 +126,67 @@ TEST_P(SieveVectorsTest, MovedRootsAreTheRootsPlusOrMinusTheDeltaModuloTheirPrim
     }
 }
 
-TEST_P(SieveVectorsTest, HugePrimesHitTheIntervalWhereTheirMovedRootsFallInside)
+// Each block count takes its own path: buckets' ends in registers for a few blocks on wide
+// vectors, a buffer otherwise.
+TEST_P(SieveVectorsTest, HugePrimesFillTheBucketsOfTheBlocksTheirMovedRootsFallInto)
 {
-    std::mt19937 random(41);
-    constexpr std::uint32_t Interval = 5 * 32768;
-    const std::vector<std::uint32_t> primes = PrimesBetween(Interval, Interval + 6000);
-    const std::vector<std::uint32_t> deltas = RootsBelow(primes, random);
-    std::vector<std::uint8_t> skipped(primes.size());
-    for (std::size_t i = 0; i < primes.size(); i += 7) {
-        skipped[i] = 1;
-    }
-    const auto first = 2u;
-    const auto end = static_cast<std::uint32_t>(primes.size() - 3);
-    for (const int move : {0, 1, 2}) {
-        const bool up = move == 1;
-        std::vector<std::uint32_t> roots1 = RootsBelow(primes, random);
-        std::vector<std::uint32_t> roots2 = RootsBelow(primes, random);
-        std::vector<std::uint32_t> expected1 = roots1;
-        std::vector<std::uint32_t> expected2 = roots2;
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> expectedHits;
-        for (std::uint32_t i = first; i < end; ++i) {
-            const std::uint64_t p = primes[i];
-            for (std::uint32_t* root : {&expected1[i], &expected2[i]}) {
-                if (move != 0) {
-                    *root = static_cast<std::uint32_t>(
-                        up ? (*root + deltas[i]) % p : (*root + p - deltas[i]) % p);
-                }
-                if (skipped[i] == 0 && *root < Interval) {
-                    expectedHits.emplace_back(*root, i);
+    constexpr std::uint32_t BlockBits = 15;
+    constexpr std::uint32_t TagFirst = 1;
+    for (const std::uint32_t blocks : {1u, 2u, 3u, 4u, 6u}) {
+        std::mt19937 random(41 + blocks);
+        const std::uint32_t interval = blocks << BlockBits;
+        const std::vector<std::uint32_t> primes = PrimesBetween(interval, interval + 12000);
+        const std::vector<std::uint32_t> deltas = RootsBelow(primes, random);
+        std::vector<std::uint8_t> skipped(primes.size());
+        for (std::size_t i = 0; i < primes.size(); i += 7) {
+            skipped[i] = 1;
+        }
+        // Not a multiple of any vector's lanes at either end.
+        const auto first = 2u;
+        const auto end = static_cast<std::uint32_t>(primes.size() - 3);
+        // Room for every root and a whole vector more, and a guard after the last bucket.
+        const std::size_t capacity = 2 * primes.size() + 64;
+        for (const int move : {0, 1, 2}) {
+            const bool up = move == 1;
+            std::vector<std::uint32_t> roots1 = RootsBelow(primes, random);
+            std::vector<std::uint32_t> roots2 = RootsBelow(primes, random);
+            std::vector<std::uint32_t> expected1 = roots1;
+            std::vector<std::uint32_t> expected2 = roots2;
+            std::vector<std::vector<std::uint32_t>> expectedBuckets(blocks);
+            for (std::uint32_t i = first; i < end; ++i) {
+                const std::uint64_t p = primes[i];
+                for (std::uint32_t* root : {&expected1[i], &expected2[i]}) {
+                    if (move != 0) {
+                        *root = static_cast<std::uint32_t>(
+                            up ? (*root + deltas[i]) % p : (*root + p - deltas[i]) % p);
+                    }
+                    if (skipped[i] == 0 && *root < interval) {
+                        expectedBuckets[*root >> BlockBits].push_back(
+                            (i - TagFirst) << 16 | (*root & ((1u << BlockBits) - 1)));
+                    }
                 }
             }
-        }
-        std::vector<std::uint64_t> inside1((end - first + 63) / 64, ~std::uint64_t{0});
-        std::vector<std::uint64_t> inside2(inside1);
-        MoveHugePrimeRoots(primes.data(), move != 0 ? deltas.data() : nullptr, up, skipped.data(),
-            roots1.data(), roots2.data(), first, end, Interval, inside1.data(), inside2.data());
-        std::vector<std::pair<std::uint32_t, std::uint32_t>> hits;
-        // A bit past end would be a hit the caller takes for real.
-        for (std::uint32_t bit = 0; bit < 64 * inside1.size(); ++bit) {
-            const std::uint32_t i = first + bit;
-            for (const auto& [inside, roots] : {std::pair{&inside1, &roots1}, std::pair{&inside2, &roots2}}) {
-                if (((*inside)[bit / 64] >> (bit % 64) & 1) != 0) {
-                    hits.emplace_back(i < end ? (*roots)[i] : Interval, i);
-                }
+            std::vector<std::uint32_t> storage(capacity * (blocks + 1), 0xFFFFFFFF);
+            std::vector<std::uint32_t*> fill;
+            for (std::uint32_t block = 0; block < blocks; ++block) {
+                fill.push_back(storage.data() + capacity * block);
             }
+            FillHugePrimeBuckets(primes.data(), move != 0 ? deltas.data() : nullptr, up, skipped.data(),
+                roots1.data(), roots2.data(), first, end,
+                HugePrimeBuckets{BlockBits, blocks, interval, TagFirst, fill.data()});
+            for (std::uint32_t block = 0; block < blocks; ++block) {
+                std::vector<std::uint32_t> bucket(storage.data() + capacity * block, fill[block]);
+                std::sort(bucket.begin(), bucket.end());
+                std::sort(expectedBuckets[block].begin(), expectedBuckets[block].end());
+                EXPECT_EQ(bucket, expectedBuckets[block])
+                    << blocks << " blocks, block " << block << ", move " << move;
+            }
+            EXPECT_EQ(roots1, expected1) << blocks << " blocks, move " << move;
+            EXPECT_EQ(roots2, expected2) << blocks << " blocks, move " << move;
+            EXPECT_TRUE(std::all_of(storage.end() - capacity, storage.end(),
+                [](std::uint32_t entry) { return entry == 0xFFFFFFFF; }))
+                << blocks << " blocks, move " << move;
         }
-        std::sort(hits.begin(), hits.end());
-        std::sort(expectedHits.begin(), expectedHits.end());
-        EXPECT_EQ(roots1, expected1) << "move " << move;
-        EXPECT_EQ(roots2, expected2) << "move " << move;
-        EXPECT_EQ(hits, expectedHits) << "move " << move;
     }
 }
 
