@@ -187,6 +187,36 @@ void PolynomialSieve::FillBuckets(const RootShift& shift)
     for (std::uint32_t block = 0; block <= blockCount_; ++block) {
         fill[block] = Bucket(block);
     }
+    const std::uint32_t* primes = factorBase_.primes.data();
+    const std::uint8_t* skipped = skipped_.data();
+    const std::size_t stride = slices_.size() + 1;
+    for (std::size_t slice = 0; slice < slices_.size(); ++slice) {
+        for (std::uint32_t block = 0; block < blockCount_; ++block) {
+            sliceStarts_[block * stride + slice] = static_cast<std::uint32_t>(fill[block] - Bucket(block));
+        }
+        const Slice current = slices_[slice];
+        const std::uint32_t split = std::clamp(hugeStart_, current.first, current.end);
+        const RootBuckets into{BlockBits, blockCount_, interval_, current.first, fill.data()};
+        if (!FillLargePrimeBuckets(primes, shift.deltas, shift.up, skipped, roots1_.data(), roots2_.data(),
+                current.first, split, into)) {
+            ShiftRoots(shift, current.first, split);
+            FillSteppingBuckets(current.first, split, fill);
+        }
+        FillHugePrimeBuckets(primes, shift.deltas, shift.up, skipped, roots1_.data(), roots2_.data(), split,
+            current.end, into);
+    }
+    for (std::uint32_t block = 0; block < blockCount_; ++block) {
+        sliceStarts_[block * stride + slices_.size()]
+            = static_cast<std::uint32_t>(fill[block] - Bucket(block));
+    }
+}
+
+// As many steps as the prime can hit the interval: the count changes seldom from one prime to the
+// next, so the branches are foreseen. A root lies below p, so all steps but the last fall inside;
+// the last may go to the spare bucket.
+void PolynomialSieve::FillSteppingBuckets(
+    std::uint32_t first, std::uint32_t end, std::array<std::uint32_t*, MaxBlocks + 1>& fill) const
+{
     // Locals, as the entries written through fill could otherwise alias the members.
     const std::uint32_t interval = interval_;
     const std::uint32_t blockCount = blockCount_;
@@ -195,44 +225,26 @@ void PolynomialSieve::FillBuckets(const RootShift& shift)
     const std::uint32_t* roots1 = roots1_.data();
     const std::uint32_t* roots2 = roots2_.data();
     const std::uint8_t* bucketSteps = bucketSteps_.data();
-    const std::size_t stride = slices_.size() + 1;
-    for (std::size_t slice = 0; slice < slices_.size(); ++slice) {
-        for (std::uint32_t block = 0; block < blockCount; ++block) {
-            sliceStarts_[block * stride + slice] = static_cast<std::uint32_t>(fill[block] - Bucket(block));
+    for (std::uint32_t i = first; i < end; ++i) {
+        if (skipped[i] != 0) {
+            continue;
         }
-        const Slice current = slices_[slice];
-        const std::uint32_t split = std::clamp(hugeStart_, current.first, current.end);
-        ShiftRoots(shift, current.first, split);
-        // As many steps as the prime can hit the interval: the count changes seldom from one prime
-        // to the next, so the branches are foreseen. A root lies below p, so all steps but the last
-        // fall inside; the last may go to the spare bucket.
-        for (std::uint32_t i = current.first; i < split; ++i) {
-            if (skipped[i] != 0) {
-                continue;
-            }
-            const std::uint32_t p = primes[i];
-            const std::uint32_t tag = (i - current.first) << 16;
-            std::uint32_t position1 = roots1[i];
-            std::uint32_t position2 = roots2[i];
-            for (std::uint32_t hit = 1; hit < bucketSteps[i]; ++hit) {
-                *fill[position1 >> BlockBits]++ = tag | (position1 & (BlockSize - 1));
-                *fill[position2 >> BlockBits]++ = tag | (position2 & (BlockSize - 1));
-                position1 += p;
-                position2 += p;
-            }
-            const std::uint32_t block1 = std::min(position1 >> BlockBits, blockCount);
-            *fill[block1] = tag | (position1 & (BlockSize - 1));
-            fill[block1] += position1 < interval ? 1 : 0;
-            const std::uint32_t block2 = std::min(position2 >> BlockBits, blockCount);
-            *fill[block2] = tag | (position2 & (BlockSize - 1));
-            fill[block2] += position2 < interval ? 1 : 0;
+        const std::uint32_t p = primes[i];
+        const std::uint32_t tag = (i - first) << 16;
+        std::uint32_t position1 = roots1[i];
+        std::uint32_t position2 = roots2[i];
+        for (std::uint32_t hit = 1; hit < bucketSteps[i]; ++hit) {
+            *fill[position1 >> BlockBits]++ = tag | (position1 & (BlockSize - 1));
+            *fill[position2 >> BlockBits]++ = tag | (position2 & (BlockSize - 1));
+            position1 += p;
+            position2 += p;
         }
-        FillHugePrimeBuckets(primes, shift.deltas, shift.up, skipped, roots1_.data(), roots2_.data(), split,
-            current.end, HugePrimeBuckets{BlockBits, blockCount, interval, current.first, fill.data()});
-    }
-    for (std::uint32_t block = 0; block < blockCount_; ++block) {
-        sliceStarts_[block * stride + slices_.size()]
-            = static_cast<std::uint32_t>(fill[block] - Bucket(block));
+        const std::uint32_t block1 = std::min(position1 >> BlockBits, blockCount);
+        *fill[block1] = tag | (position1 & (BlockSize - 1));
+        fill[block1] += position1 < interval ? 1 : 0;
+        const std::uint32_t block2 = std::min(position2 >> BlockBits, blockCount);
+        *fill[block2] = tag | (position2 & (BlockSize - 1));
+        fill[block2] += position2 < interval ? 1 : 0;
     }
 }
 

@@ -62,6 +62,8 @@ private:
     void ShiftRoots(const RootShift& shift, std::uint32_t first, std::uint32_t end);
     void StartMediumPrimes();
     void FillBuckets(const RootShift& shift);
+    void FillSteppingBuckets(
+        std::uint32_t first, std::uint32_t end, std::array<std::uint32_t*, MaxBlocks + 1>& fill) const;
     std::uint32_t* Bucket(std::uint32_t block) const
     {
         return buckets_.get() + std::size_t{bucketCapacity_} * block;

@@ -62,7 +62,7 @@ void MoveEach(const std::uint32_t* primes, const std::uint32_t* deltas, std::uin
 template <bool up, bool move, std::uint32_t fixedBlocks>
 void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
     std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first, std::uint32_t end,
-    const HugePrimeBuckets& buckets)
+    const RootBuckets& buckets)
 {
     const hn::ScalableTag<std::uint32_t> d;
     const hn::Rebind<std::uint8_t, decltype(d)> bytes;
@@ -149,10 +149,83 @@ void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, cons
     std::copy_n(local.begin(), fixedBlocks, buckets.fill);
 }
 
+// A prime of at least a block falls into each block at most once for each root: block by block,
+// the lanes of a root below the block's end are stored compressed and step on by their prime.
+template <bool up, bool move, std::uint32_t blocks>
+void FillEachLarge(const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
+    std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first, std::uint32_t end,
+    const RootBuckets& buckets)
+{
+    const hn::ScalableTag<std::uint32_t> d;
+    const hn::Rebind<std::uint8_t, decltype(d)> bytes;
+    const auto lanes = static_cast<std::uint32_t>(hn::Lanes(d));
+    const auto positionMask = hn::Set(d, (1u << buckets.blockBits) - 1);
+    const auto lane = hn::Iota(d, 0);
+    std::array<std::uint32_t*, blocks> fill{};
+    std::copy_n(buckets.fill, blocks, fill.begin());
+    const auto moved = [&](std::uint32_t* roots, std::uint32_t i, auto p, auto delta) {
+        auto root = hn::LoadU(d, roots + i);
+        if constexpr (move) {
+            root = MovedVector<up>(root, delta, p);
+            hn::StoreU(root, d, roots + i);
+        }
+        return root;
+    };
+    std::uint32_t i = first;
+    for (; i + lanes <= end; i += lanes) {
+        const auto p = hn::LoadU(d, primes + i);
+        const auto delta = move ? hn::LoadU(d, deltas + i) : hn::Zero(d);
+        const auto sieved = hn::Eq(hn::PromoteTo(d, hn::LoadU(bytes, skipped + i)), hn::Zero(d));
+        auto position1 = moved(roots1, i, p, delta);
+        auto position2 = moved(roots2, i, p, delta);
+        const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
+#pragma GCC unroll 8
+        for (std::uint32_t b = 0; b < blocks; ++b) {
+            const auto blockEnd = hn::Set(d, (b + 1) << buckets.blockBits);
+            const auto in1 = hn::And(sieved, hn::Lt(position1, blockEnd));
+            const auto in2 = hn::And(sieved, hn::Lt(position2, blockEnd));
+            fill[b] += CompressLanes(d, hn::Or(tags, hn::And(position1, positionMask)), in1, fill[b]);
+            fill[b] += CompressLanes(d, hn::Or(tags, hn::And(position2, positionMask)), in2, fill[b]);
+            position1 = hn::Add(position1, hn::IfThenElseZero(in1, p));
+            position2 = hn::Add(position2, hn::IfThenElseZero(in2, p));
+        }
+    }
+    for (; i < end; ++i) {
+        for (std::uint32_t* roots : {roots1, roots2}) {
+            if constexpr (move) {
+                roots[i] = Moved(roots[i], deltas[i], primes[i], up);
+            }
+            for (std::uint32_t position = roots[i]; skipped[i] == 0 && position < buckets.interval;
+                 position += primes[i]) {
+                *fill[position >> buckets.blockBits]++
+                    = ((i - buckets.tagFirst) << 16) | (position & ((1u << buckets.blockBits) - 1));
+            }
+        }
+    }
+    std::copy_n(fill.begin(), blocks, buckets.fill);
+}
+
+template <bool up, bool move>
+void FillEachLargeInBlocks(const std::uint32_t* primes, const std::uint32_t* deltas,
+    const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
+    std::uint32_t end, const RootBuckets& buckets)
+{
+    switch (buckets.blocks) {
+    case 2:
+        FillEachLarge<up, move, 2>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+        break;
+    case 3:
+        FillEachLarge<up, move, 3>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+        break;
+    default:
+        FillEachLarge<up, move, 4>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+    }
+}
+
 template <bool up, bool move>
 void FillEachHugeInBlocks(const std::uint32_t* primes, const std::uint32_t* deltas,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, const HugePrimeBuckets& buckets)
+    std::uint32_t end, const RootBuckets& buckets)
 {
     // Measured: with 8 lanes, the buffer is the faster also for few blocks.
     const bool wide = hn::Lanes(hn::ScalableTag<std::uint32_t>{}) >= 16;
@@ -183,9 +256,26 @@ void MoveRootsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool 
     }
 }
 
+bool FillLargePrimeBucketsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
+    const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
+    std::uint32_t end, const RootBuckets& buckets)
+{
+    if (buckets.blocks < 2 || buckets.blocks > 4 || hn::Lanes(hn::ScalableTag<std::uint32_t>{}) < 16) {
+        return false;
+    }
+    if (deltas == nullptr) {
+        FillEachLargeInBlocks<true, false>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+    } else if (up) {
+        FillEachLargeInBlocks<true, true>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+    } else {
+        FillEachLargeInBlocks<false, true>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+    }
+    return true;
+}
+
 void FillHugePrimeBucketsBy(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, const HugePrimeBuckets& buckets)
+    std::uint32_t end, const RootBuckets& buckets)
 {
     if (deltas == nullptr) {
         FillEachHugeInBlocks<true, false>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
@@ -205,6 +295,7 @@ namespace teilerwerk {
 
 HWY_EXPORT(MoveRootsBy);
 HWY_EXPORT(FillHugePrimeBucketsBy);
+HWY_EXPORT(FillLargePrimeBucketsBy);
 
 void MoveRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up, std::uint32_t* roots1,
     std::uint32_t* roots2, std::uint32_t first, std::uint32_t end)
@@ -214,10 +305,18 @@ void MoveRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up
 
 void FillHugePrimeBuckets(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, const HugePrimeBuckets& buckets)
+    std::uint32_t end, const RootBuckets& buckets)
 {
     HWY_DYNAMIC_DISPATCH(FillHugePrimeBucketsBy)
     (primes, deltas, up, skipped, roots1, roots2, first, end, buckets);
+}
+
+bool FillLargePrimeBuckets(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
+    const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
+    std::uint32_t end, const RootBuckets& buckets)
+{
+    return HWY_DYNAMIC_DISPATCH(FillLargePrimeBucketsBy)(
+        primes, deltas, up, skipped, roots1, roots2, first, end, buckets);
 }
 
 }  // namespace teilerwerk

@@ -9,8 +9,8 @@ namespace teilerwerk {
 void MoveRoots(const std::uint32_t* primes, const std::uint32_t* deltas, bool up, std::uint32_t* roots1,
     std::uint32_t* roots2, std::uint32_t first, std::uint32_t end);
 
-// Where the roots of the primes larger than the interval go.
-struct HugePrimeBuckets {
+// Where the roots of the primes of at least a block go in the buckets.
+struct RootBuckets {
     std::uint32_t blockBits;
     std::uint32_t blocks;
     std::uint32_t interval;
@@ -27,6 +27,12 @@ struct HugePrimeBuckets {
 // the widest vector unit this CPU has.
 void FillHugePrimeBuckets(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, const HugePrimeBuckets& buckets);
+    std::uint32_t end, const RootBuckets& buckets);
+
+// The same for primes of at least a block each, where this CPU's vectors do it faster than a plain
+// loop: true where they did, false, having done nothing, otherwise.
+bool FillLargePrimeBuckets(const std::uint32_t* primes, const std::uint32_t* deltas, bool up,
+    const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
+    std::uint32_t end, const RootBuckets& buckets);
 
 }  // namespace teilerwerk

@@ -126,67 +126,112 @@ TEST_P(SieveVectorsTest, MovedRootsAreTheRootsPlusOrMinusTheDeltaModuloTheirPrim
     }
 }
 
+// Buckets filled from the roots of primes from low on, for each block count and root move, beside
+// the same done plainly.
+class BucketFillCase {
+public:
+    static constexpr std::uint32_t BlockBits = 15;
+
+    BucketFillCase(std::uint32_t blocks, std::uint32_t low)
+        : blocks_(blocks)
+        , interval_(blocks << BlockBits)
+        , random_(41 + blocks)
+        , primes_(PrimesBetween(low, interval_ + 12000))
+        , deltas_(RootsBelow(primes_, random_))
+        , skipped_(primes_.size())
+        , end_(static_cast<std::uint32_t>(primes_.size() - 3))
+    {
+        for (std::size_t i = 0; i < primes_.size(); i += 7) {
+            skipped_[i] = 1;
+        }
+    }
+
+    // Fills the buckets through fill, which returns whether it did; checks them where it did.
+    template <class Fill> void Check(Fill fill)
+    {
+        for (const int move : {0, 1, 2}) {
+            const bool up = move == 1;
+            std::vector<std::uint32_t> roots1 = RootsBelow(primes_, random_);
+            std::vector<std::uint32_t> roots2 = RootsBelow(primes_, random_);
+            const std::vector<std::uint32_t> before1 = roots1;
+            const std::vector<std::uint32_t> before2 = roots2;
+            std::vector<std::uint32_t> expected1 = roots1;
+            std::vector<std::uint32_t> expected2 = roots2;
+            std::vector<std::vector<std::uint32_t>> expectedBuckets(blocks_);
+            for (std::uint32_t i = First; i < end_; ++i) {
+                const std::uint64_t p = primes_[i];
+                for (std::uint32_t* root : {&expected1[i], &expected2[i]}) {
+                    if (move != 0) {
+                        *root = static_cast<std::uint32_t>(
+                            up ? (*root + deltas_[i]) % p : (*root + p - deltas_[i]) % p);
+                    }
+                    for (std::uint32_t position = *root; skipped_[i] == 0 && position < interval_;
+                         position += primes_[i]) {
+                        expectedBuckets[position >> BlockBits].push_back(
+                            (i - TagFirst) << 16 | (position & ((1u << BlockBits) - 1)));
+                    }
+                }
+            }
+            // Room for every hit and a whole vector more, and a guard after the last bucket.
+            const std::size_t capacity = 2 * primes_.size() * blocks_ + 64;
+            std::vector<std::uint32_t> storage(capacity * (blocks_ + 1), 0xFFFFFFFF);
+            std::vector<std::uint32_t*> ends;
+            for (std::uint32_t block = 0; block < blocks_; ++block) {
+                ends.push_back(storage.data() + capacity * block);
+            }
+            if (!fill(primes_.data(), move != 0 ? deltas_.data() : nullptr, up, skipped_.data(),
+                    roots1.data(), roots2.data(), First, end_,
+                    RootBuckets{BlockBits, blocks_, interval_, TagFirst, ends.data()})) {
+                EXPECT_EQ(roots1, before1);
+                EXPECT_EQ(roots2, before2);
+                continue;
+            }
+            for (std::uint32_t block = 0; block < blocks_; ++block) {
+                std::vector<std::uint32_t> bucket(storage.data() + capacity * block, ends[block]);
+                std::sort(bucket.begin(), bucket.end());
+                std::sort(expectedBuckets[block].begin(), expectedBuckets[block].end());
+                EXPECT_EQ(bucket, expectedBuckets[block])
+                    << blocks_ << " blocks, block " << block << ", move " << move;
+            }
+            EXPECT_EQ(roots1, expected1) << blocks_ << " blocks, move " << move;
+            EXPECT_EQ(roots2, expected2) << blocks_ << " blocks, move " << move;
+            EXPECT_TRUE(std::all_of(storage.end() - capacity, storage.end(),
+                [](std::uint32_t entry) { return entry == 0xFFFFFFFF; }))
+                << blocks_ << " blocks, move " << move;
+        }
+    }
+
+private:
+    // Not a multiple of any vector's lanes at either end.
+    static constexpr std::uint32_t First = 2;
+    static constexpr std::uint32_t TagFirst = 1;
+    const std::uint32_t blocks_;
+    const std::uint32_t interval_;
+    std::mt19937 random_;
+    const std::vector<std::uint32_t> primes_;
+    const std::vector<std::uint32_t> deltas_;
+    std::vector<std::uint8_t> skipped_;
+    const std::uint32_t end_;
+};
+
 // Each block count takes its own path: buckets' ends in registers for a few blocks on wide
 // vectors, a buffer otherwise.
 TEST_P(SieveVectorsTest, HugePrimesFillTheBucketsOfTheBlocksTheirMovedRootsFallInto)
 {
-    constexpr std::uint32_t BlockBits = 15;
-    constexpr std::uint32_t TagFirst = 1;
     for (const std::uint32_t blocks : {1u, 2u, 3u, 4u, 6u}) {
-        std::mt19937 random(41 + blocks);
-        const std::uint32_t interval = blocks << BlockBits;
-        const std::vector<std::uint32_t> primes = PrimesBetween(interval, interval + 12000);
-        const std::vector<std::uint32_t> deltas = RootsBelow(primes, random);
-        std::vector<std::uint8_t> skipped(primes.size());
-        for (std::size_t i = 0; i < primes.size(); i += 7) {
-            skipped[i] = 1;
-        }
-        // Not a multiple of any vector's lanes at either end.
-        const auto first = 2u;
-        const auto end = static_cast<std::uint32_t>(primes.size() - 3);
-        // Room for every root and a whole vector more, and a guard after the last bucket.
-        const std::size_t capacity = 2 * primes.size() + 64;
-        for (const int move : {0, 1, 2}) {
-            const bool up = move == 1;
-            std::vector<std::uint32_t> roots1 = RootsBelow(primes, random);
-            std::vector<std::uint32_t> roots2 = RootsBelow(primes, random);
-            std::vector<std::uint32_t> expected1 = roots1;
-            std::vector<std::uint32_t> expected2 = roots2;
-            std::vector<std::vector<std::uint32_t>> expectedBuckets(blocks);
-            for (std::uint32_t i = first; i < end; ++i) {
-                const std::uint64_t p = primes[i];
-                for (std::uint32_t* root : {&expected1[i], &expected2[i]}) {
-                    if (move != 0) {
-                        *root = static_cast<std::uint32_t>(
-                            up ? (*root + deltas[i]) % p : (*root + p - deltas[i]) % p);
-                    }
-                    if (skipped[i] == 0 && *root < interval) {
-                        expectedBuckets[*root >> BlockBits].push_back(
-                            (i - TagFirst) << 16 | (*root & ((1u << BlockBits) - 1)));
-                    }
-                }
-            }
-            std::vector<std::uint32_t> storage(capacity * (blocks + 1), 0xFFFFFFFF);
-            std::vector<std::uint32_t*> fill;
-            for (std::uint32_t block = 0; block < blocks; ++block) {
-                fill.push_back(storage.data() + capacity * block);
-            }
-            FillHugePrimeBuckets(primes.data(), move != 0 ? deltas.data() : nullptr, up, skipped.data(),
-                roots1.data(), roots2.data(), first, end,
-                HugePrimeBuckets{BlockBits, blocks, interval, TagFirst, fill.data()});
-            for (std::uint32_t block = 0; block < blocks; ++block) {
-                std::vector<std::uint32_t> bucket(storage.data() + capacity * block, fill[block]);
-                std::sort(bucket.begin(), bucket.end());
-                std::sort(expectedBuckets[block].begin(), expectedBuckets[block].end());
-                EXPECT_EQ(bucket, expectedBuckets[block])
-                    << blocks << " blocks, block " << block << ", move " << move;
-            }
-            EXPECT_EQ(roots1, expected1) << blocks << " blocks, move " << move;
-            EXPECT_EQ(roots2, expected2) << blocks << " blocks, move " << move;
-            EXPECT_TRUE(std::all_of(storage.end() - capacity, storage.end(),
-                [](std::uint32_t entry) { return entry == 0xFFFFFFFF; }))
-                << blocks << " blocks, move " << move;
-        }
+        BucketFillCase(blocks, blocks << BucketFillCase::BlockBits).Check([](auto... arguments) {
+            FillHugePrimeBuckets(arguments...);
+            return true;
+        });
+    }
+}
+
+TEST_P(SieveVectorsTest, PrimesOfABlockOrMoreFillTheBucketsOfEachBlockTheirRootsStepInto)
+{
+    for (const std::uint32_t blocks : {1u, 2u, 3u, 4u, 6u}) {
+        BucketFillCase(blocks, 1u << BucketFillCase::BlockBits).Check([](auto... arguments) {
+            return FillLargePrimeBuckets(arguments...);
+        });
     }
 }
 
