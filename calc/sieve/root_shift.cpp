@@ -260,7 +260,8 @@ bool FillLargePrimeBucketsBy(const std::uint32_t* primes, const std::uint32_t* d
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
     std::uint32_t end, const RootBuckets& buckets)
 {
-    if (buckets.blocks < 2 || buckets.blocks > 4 || hn::Lanes(hn::ScalableTag<std::uint32_t>{}) < 16) {
+    // Measured: from 8 lanes on, faster than the plain loop up to four blocks.
+    if (buckets.blocks < 2 || buckets.blocks > 4 || hn::Lanes(hn::ScalableTag<std::uint32_t>{}) < 8) {
         return false;
     }
     if (deltas == nullptr) {
