@@ -56,9 +56,9 @@ void MoveEach(const std::uint32_t* primes, const std::uint32_t* deltas, std::uin
     }
 }
 
-// Where a root falls inside the interval, its entry goes to the bucket of its block: for each
-// block, the lanes of both roots that fall into it are stored compressed, without a branch. For a
-// few blocks, fixedBlocks of them, the buckets' ends stay in registers.
+// Where a root falls inside the interval, its entry goes to the bucket of its block. For a few
+// blocks, fixedBlocks of them, the lanes of each block are stored compressed into its bucket, without
+// a branch, the buckets' ends kept in registers; for more, fixedBlocks 0, through a buffer.
 template <bool up, bool move, std::uint32_t fixedBlocks>
 void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
     std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first, std::uint32_t end,
@@ -80,8 +80,7 @@ void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, cons
             return buckets.fill[b];
         }
     };
-    // With many blocks, the entries inside go first to a buffer with their blocks, and from there
-    // to the buckets, a run of them at a time.
+    // The buffer: the entries inside with their blocks, emptied into the buckets a run at a time.
     constexpr std::uint32_t PendingCapacity = 512;
     HWY_ALIGN std::uint32_t pendingEntries[fixedBlocks > 0 ? 1 : PendingCapacity];
     HWY_ALIGN std::uint32_t pendingBlocks[fixedBlocks > 0 ? 1 : PendingCapacity];
