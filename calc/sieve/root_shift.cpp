@@ -3,7 +3,7 @@
 
 #include <algorithm>
 #include <array>
-#include <utility>
+#include <tuple>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "calc/sieve/root_shift.cpp"
@@ -56,6 +56,26 @@ void MoveEach(const std::uint32_t* primes, const std::uint32_t* deltas, std::uin
     }
 }
 
+// A vector of primes from i on, whether each is sieved, and both its roots, moved where move is.
+template <bool up, bool move, class D>
+auto MovedPrimes(D d, const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
+    std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t i)
+{
+    const hn::Rebind<std::uint8_t, D> bytes;
+    const auto p = hn::LoadU(d, primes + i);
+    const auto sieved = hn::Eq(hn::PromoteTo(d, hn::LoadU(bytes, skipped + i)), hn::Zero(d));
+    auto root1 = hn::LoadU(d, roots1 + i);
+    auto root2 = hn::LoadU(d, roots2 + i);
+    if constexpr (move) {
+        const auto delta = hn::LoadU(d, deltas + i);
+        root1 = MovedVector<up>(root1, delta, p);
+        root2 = MovedVector<up>(root2, delta, p);
+        hn::StoreU(root1, d, roots1 + i);
+        hn::StoreU(root2, d, roots2 + i);
+    }
+    return std::tuple{p, sieved, root1, root2};
+}
+
 // Where a root falls inside the interval, its entry goes to the bucket of its block. For a few
 // blocks, fixedBlocks of them, the lanes of each block are stored compressed into its bucket, without
 // a branch, the buckets' ends kept in registers; for more, fixedBlocks 0, through a buffer.
@@ -65,7 +85,6 @@ void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, cons
     const RootBuckets& buckets)
 {
     const hn::ScalableTag<std::uint32_t> d;
-    const hn::Rebind<std::uint8_t, decltype(d)> bytes;
     const auto lanes = static_cast<std::uint32_t>(hn::Lanes(d));
     const std::uint32_t positionMask = (1u << buckets.blockBits) - 1;
     const std::uint32_t blocks = fixedBlocks > 0 ? fixedBlocks : buckets.blocks;
@@ -91,21 +110,10 @@ void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, cons
         }
         pending = 0;
     };
-    const auto moved = [&](std::uint32_t* roots, std::uint32_t i, auto p, auto delta) {
-        auto root = hn::LoadU(d, roots + i);
-        if constexpr (move) {
-            root = MovedVector<up>(root, delta, p);
-            hn::StoreU(root, d, roots + i);
-        }
-        return root;
-    };
     std::uint32_t i = first;
     for (; i + lanes <= end; i += lanes) {
-        const auto p = hn::LoadU(d, primes + i);
-        const auto delta = move ? hn::LoadU(d, deltas + i) : hn::Zero(d);
-        const auto sieved = hn::Eq(hn::PromoteTo(d, hn::LoadU(bytes, skipped + i)), hn::Zero(d));
-        const auto root1 = moved(roots1, i, p, delta);
-        const auto root2 = moved(roots2, i, p, delta);
+        const auto [p, sieved, root1, root2]
+            = MovedPrimes<up, move>(d, primes, deltas, skipped, roots1, roots2, i);
         const auto inside1 = hn::And(sieved, hn::Lt(root1, limit));
         const auto inside2 = hn::And(sieved, hn::Lt(root2, limit));
         const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
@@ -156,27 +164,15 @@ void FillEachLarge(const std::uint32_t* primes, const std::uint32_t* deltas, con
     const RootBuckets& buckets)
 {
     const hn::ScalableTag<std::uint32_t> d;
-    const hn::Rebind<std::uint8_t, decltype(d)> bytes;
     const auto lanes = static_cast<std::uint32_t>(hn::Lanes(d));
     const auto positionMask = hn::Set(d, (1u << buckets.blockBits) - 1);
     const auto lane = hn::Iota(d, 0);
     std::array<std::uint32_t*, blocks> fill{};
     std::copy_n(buckets.fill, blocks, fill.begin());
-    const auto moved = [&](std::uint32_t* roots, std::uint32_t i, auto p, auto delta) {
-        auto root = hn::LoadU(d, roots + i);
-        if constexpr (move) {
-            root = MovedVector<up>(root, delta, p);
-            hn::StoreU(root, d, roots + i);
-        }
-        return root;
-    };
     std::uint32_t i = first;
     for (; i + lanes <= end; i += lanes) {
-        const auto p = hn::LoadU(d, primes + i);
-        const auto delta = move ? hn::LoadU(d, deltas + i) : hn::Zero(d);
-        const auto sieved = hn::Eq(hn::PromoteTo(d, hn::LoadU(bytes, skipped + i)), hn::Zero(d));
-        auto position1 = moved(roots1, i, p, delta);
-        auto position2 = moved(roots2, i, p, delta);
+        auto [p, sieved, position1, position2]
+            = MovedPrimes<up, move>(d, primes, deltas, skipped, roots1, roots2, i);
         const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
 #pragma GCC unroll 8
         for (std::uint32_t b = 0; b < blocks; ++b) {
