@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 
 #undef HWY_TARGET_INCLUDE
 #define HWY_TARGET_INCLUDE "calc/sieve/root_shift.cpp"
@@ -56,10 +55,11 @@ void MoveEach(const std::uint32_t* primes, const std::uint32_t* deltas, std::uin
     }
 }
 
-// A vector of primes from i on, whether each is sieved, and both its roots, moved where move is.
-template <bool up, bool move, class D>
-auto MovedPrimes(D d, const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
-    std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t i)
+// Hands body a vector of primes from i on, whether each is sieved, and both its roots, moved where
+// move is. A callback, as scalable vectors cannot be members of a returned tuple or struct.
+template <bool up, bool move, class D, class Body>
+HWY_INLINE void WithMovedPrimes(D d, const std::uint32_t* primes, const std::uint32_t* deltas,
+    const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t i, Body&& body)
 {
     const hn::Rebind<std::uint8_t, D> bytes;
     const auto p = hn::LoadU(d, primes + i);
@@ -73,7 +73,7 @@ auto MovedPrimes(D d, const std::uint32_t* primes, const std::uint32_t* deltas, 
         hn::StoreU(root1, d, roots1 + i);
         hn::StoreU(root2, d, roots2 + i);
     }
-    return std::tuple{p, sieved, root1, root2};
+    body(p, sieved, root1, root2);
 }
 
 // Where a root falls inside the interval, its entry goes to the bucket of its block. For a few
@@ -112,31 +112,34 @@ void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, cons
     };
     std::uint32_t i = first;
     for (; i + lanes <= end; i += lanes) {
-        const auto [p, sieved, root1, root2]
-            = MovedPrimes<up, move>(d, primes, deltas, skipped, roots1, roots2, i);
-        const auto inside1 = hn::And(sieved, hn::Lt(root1, limit));
-        const auto inside2 = hn::And(sieved, hn::Lt(root2, limit));
-        const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
-        const auto entries1 = hn::Or(tags, hn::And(root1, hn::Set(d, positionMask)));
-        const auto entries2 = hn::Or(tags, hn::And(root2, hn::Set(d, positionMask)));
-        const auto block1 = hn::ShiftRightSame(root1, static_cast<int>(buckets.blockBits));
-        const auto block2 = hn::ShiftRightSame(root2, static_cast<int>(buckets.blockBits));
-        if constexpr (fixedBlocks > 0) {
+        WithMovedPrimes<up, move>(
+            d, primes, deltas, skipped, roots1, roots2, i, [&](auto, auto sieved, auto root1, auto root2) {
+                const auto inside1 = hn::And(sieved, hn::Lt(root1, limit));
+                const auto inside2 = hn::And(sieved, hn::Lt(root2, limit));
+                const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
+                const auto entries1 = hn::Or(tags, hn::And(root1, hn::Set(d, positionMask)));
+                const auto entries2 = hn::Or(tags, hn::And(root2, hn::Set(d, positionMask)));
+                const auto block1 = hn::ShiftRightSame(root1, static_cast<int>(buckets.blockBits));
+                const auto block2 = hn::ShiftRightSame(root2, static_cast<int>(buckets.blockBits));
+                if constexpr (fixedBlocks > 0) {
 #pragma GCC unroll 8
-            for (std::uint32_t b = 0; b < blocks; ++b) {
-                std::uint32_t*& out = fill(b);
-                out += CompressLanes(d, entries1, hn::And(inside1, hn::Eq(block1, hn::Set(d, b))), out);
-                out += CompressLanes(d, entries2, hn::And(inside2, hn::Eq(block2, hn::Set(d, b))), out);
-            }
-        } else {
-            CompressLanes(d, block1, inside1, pendingBlocks + pending);
-            pending += CompressLanes(d, entries1, inside1, pendingEntries + pending);
-            CompressLanes(d, block2, inside2, pendingBlocks + pending);
-            pending += CompressLanes(d, entries2, inside2, pendingEntries + pending);
-            if (pending > PendingCapacity - 2 * lanes) {
-                flush();
-            }
-        }
+                    for (std::uint32_t b = 0; b < blocks; ++b) {
+                        std::uint32_t*& out = fill(b);
+                        out += CompressLanes(
+                            d, entries1, hn::And(inside1, hn::Eq(block1, hn::Set(d, b))), out);
+                        out += CompressLanes(
+                            d, entries2, hn::And(inside2, hn::Eq(block2, hn::Set(d, b))), out);
+                    }
+                } else {
+                    CompressLanes(d, block1, inside1, pendingBlocks + pending);
+                    pending += CompressLanes(d, entries1, inside1, pendingEntries + pending);
+                    CompressLanes(d, block2, inside2, pendingBlocks + pending);
+                    pending += CompressLanes(d, entries2, inside2, pendingEntries + pending);
+                    if (pending > PendingCapacity - 2 * lanes) {
+                        flush();
+                    }
+                }
+            });
     }
     if constexpr (fixedBlocks == 0) {
         flush();
@@ -171,19 +174,20 @@ void FillEachLarge(const std::uint32_t* primes, const std::uint32_t* deltas, con
     std::copy_n(buckets.fill, blocks, fill.begin());
     std::uint32_t i = first;
     for (; i + lanes <= end; i += lanes) {
-        auto [p, sieved, position1, position2]
-            = MovedPrimes<up, move>(d, primes, deltas, skipped, roots1, roots2, i);
-        const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
+        WithMovedPrimes<up, move>(d, primes, deltas, skipped, roots1, roots2, i,
+            [&](auto p, auto sieved, auto position1, auto position2) {
+                const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
 #pragma GCC unroll 8
-        for (std::uint32_t b = 0; b < blocks; ++b) {
-            const auto blockEnd = hn::Set(d, (b + 1) << buckets.blockBits);
-            const auto in1 = hn::And(sieved, hn::Lt(position1, blockEnd));
-            const auto in2 = hn::And(sieved, hn::Lt(position2, blockEnd));
-            fill[b] += CompressLanes(d, hn::Or(tags, hn::And(position1, positionMask)), in1, fill[b]);
-            fill[b] += CompressLanes(d, hn::Or(tags, hn::And(position2, positionMask)), in2, fill[b]);
-            position1 = hn::Add(position1, hn::IfThenElseZero(in1, p));
-            position2 = hn::Add(position2, hn::IfThenElseZero(in2, p));
-        }
+                for (std::uint32_t b = 0; b < blocks; ++b) {
+                    const auto blockEnd = hn::Set(d, (b + 1) << buckets.blockBits);
+                    const auto in1 = hn::And(sieved, hn::Lt(position1, blockEnd));
+                    const auto in2 = hn::And(sieved, hn::Lt(position2, blockEnd));
+                    fill[b] += CompressLanes(d, hn::Or(tags, hn::And(position1, positionMask)), in1, fill[b]);
+                    fill[b] += CompressLanes(d, hn::Or(tags, hn::And(position2, positionMask)), in2, fill[b]);
+                    position1 = hn::Add(position1, hn::IfThenElseZero(in1, p));
+                    position2 = hn::Add(position2, hn::IfThenElseZero(in2, p));
+                }
+            });
     }
     for (; i < end; ++i) {
         for (std::uint32_t* roots : {roots1, roots2}) {
