@@ -161,7 +161,7 @@ void FillEachHuge(const std::uint32_t* primes, const std::uint32_t* deltas, cons
 
 // A prime of at least a block falls into each block at most once for each root: block by block,
 // the lanes of a root below the block's end are stored compressed and step on by their prime.
-template <bool up, bool move, std::uint32_t blocks>
+template <bool up, bool move>
 void FillEachLarge(const std::uint32_t* primes, const std::uint32_t* deltas, const std::uint8_t* skipped,
     std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first, std::uint32_t end,
     const RootBuckets& buckets)
@@ -170,15 +170,13 @@ void FillEachLarge(const std::uint32_t* primes, const std::uint32_t* deltas, con
     const auto lanes = static_cast<std::uint32_t>(hn::Lanes(d));
     const auto positionMask = hn::Set(d, (1u << buckets.blockBits) - 1);
     const auto lane = hn::Iota(d, 0);
-    std::array<std::uint32_t*, blocks> fill{};
-    std::copy_n(buckets.fill, blocks, fill.begin());
+    std::uint32_t** fill = buckets.fill;
     std::uint32_t i = first;
     for (; i + lanes <= end; i += lanes) {
         WithMovedPrimes<up, move>(d, primes, deltas, skipped, roots1, roots2, i,
             [&](auto p, auto sieved, auto position1, auto position2) {
                 const auto tags = hn::ShiftLeft<16>(hn::Add(lane, hn::Set(d, i - buckets.tagFirst)));
-#pragma GCC unroll 8
-                for (std::uint32_t b = 0; b < blocks; ++b) {
+                for (std::uint32_t b = 0; b < buckets.blocks; ++b) {
                     const auto blockEnd = hn::Set(d, (b + 1) << buckets.blockBits);
                     const auto in1 = hn::And(sieved, hn::Lt(position1, blockEnd));
                     const auto in2 = hn::And(sieved, hn::Lt(position2, blockEnd));
@@ -200,24 +198,6 @@ void FillEachLarge(const std::uint32_t* primes, const std::uint32_t* deltas, con
                     = ((i - buckets.tagFirst) << 16) | (position & ((1u << buckets.blockBits) - 1));
             }
         }
-    }
-    std::copy_n(fill.begin(), blocks, buckets.fill);
-}
-
-template <bool up, bool move>
-void FillEachLargeInBlocks(const std::uint32_t* primes, const std::uint32_t* deltas,
-    const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
-    std::uint32_t end, const RootBuckets& buckets)
-{
-    switch (buckets.blocks) {
-    case 2:
-        FillEachLarge<up, move, 2>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
-        break;
-    case 3:
-        FillEachLarge<up, move, 3>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
-        break;
-    default:
-        FillEachLarge<up, move, 4>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
     }
 }
 
@@ -259,16 +239,16 @@ bool FillLargePrimeBucketsBy(const std::uint32_t* primes, const std::uint32_t* d
     const std::uint8_t* skipped, std::uint32_t* roots1, std::uint32_t* roots2, std::uint32_t first,
     std::uint32_t end, const RootBuckets& buckets)
 {
-    // Measured: from 8 lanes on, faster than the plain loop up to four blocks.
-    if (buckets.blocks < 2 || buckets.blocks > 4 || hn::Lanes(hn::ScalableTag<std::uint32_t>{}) < 8) {
+    // Measured: from 8 lanes on, faster than the plain loop.
+    if (buckets.blocks < 2 || hn::Lanes(hn::ScalableTag<std::uint32_t>{}) < 8) {
         return false;
     }
     if (deltas == nullptr) {
-        FillEachLargeInBlocks<true, false>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+        FillEachLarge<true, false>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
     } else if (up) {
-        FillEachLargeInBlocks<true, true>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+        FillEachLarge<true, true>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
     } else {
-        FillEachLargeInBlocks<false, true>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
+        FillEachLarge<false, true>(primes, deltas, skipped, roots1, roots2, first, end, buckets);
     }
     return true;
 }
